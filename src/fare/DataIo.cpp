@@ -1,0 +1,118 @@
+#include "fare/DataIo.h"
+
+#include "shell/Errors.h"
+#include "shell/Prompter.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
+DataIo::DataIo() = default;
+
+const StopRecord& DataIo::FareTable(int row) const
+{
+    if (row < 1 || row > kFareRows)
+        throw AppError(err::IndexOutOfRange);
+    return m_table[static_cast<size_t>(row - 1)];
+}
+
+void DataIo::ClearFareTable()
+{
+    m_table.fill(StopRecord{});
+}
+
+void DataIo::SetFareCell(int row, int column, const QVariant& value)
+{
+    if (row < 1 || row > kFareRows || column < 1 || column > kFareColumns + 2)
+        throw AppError(err::IndexOutOfRange);
+    StopRecord& rec = m_table[static_cast<size_t>(row - 1)];
+    if (column == 1) {
+        rec.StopName = value.toString();
+        return;
+    }
+    bool ok = false;
+    const qlonglong v = value.toLongLong(&ok);
+    if (!ok)
+        throw AppError(err::InvalidCall);
+    if (v < -32768 || v > 32767)
+        throw AppError(err::Overflow);
+    if (column == 2)
+        rec.SeiriNum = static_cast<int16_t>(v);
+    else
+        rec.Fare[static_cast<size_t>(column - 3)] = static_cast<int16_t>(v);
+}
+
+QString DataIo::fileMissingText()
+{
+    return QStringLiteral("指定した系統のデータがありません...");
+}
+
+QString DataIo::noRecordsText()
+{
+    return QStringLiteral("指定した系統はデータの数が0(未登録)の可能性があります...");
+}
+
+QString DataIo::sectionBeyondText()
+{
+    return QStringLiteral("指定した区間はデータの数よりも多いです...\r\n  解決法：正しい区間を入力して下さい.");
+}
+
+int readWholeFile(const QString& path, QByteArray* out)
+{
+    const QByteArray native = QFile::encodeName(path);
+    if (path.isEmpty() || native.contains('\0'))
+        return err::BadFileName;
+    // open(2) without O_CREAT: asking for a missing file never leaves one behind.
+    const int fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        const int e = errno;
+        if (e == ENOENT) {
+            const QString folder = QFileInfo(path).absolutePath();
+            return QFileInfo(folder).isDir() ? err::FileNotFound : err::PathNotFound;
+        }
+        return err::numberFor(std::error_code(e, std::generic_category()));
+    }
+    QFile file;
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return err::PathFileAccess;
+    }
+    if (QFileInfo(path).isDir())
+        return err::PathFileAccess;
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return err::DeviceIo;
+    *out = std::move(bytes);
+    return 0;
+}
+
+bool DataIo::LoadFareData(const QString& path, Prompter& prompter)
+{
+    QByteArray bytes;
+    if (const int number = readWholeFile(path, &bytes); number != 0) {
+        prompter.message(number == err::FileNotFound ? fileMissingText() : err::description(number));
+        return false;
+    }
+    FareFileResult parsed = parseFareFile(bytes, m_sectionNo);
+    switch (parsed.status) {
+    case FareFileStatus::Ok: break;
+    case FareFileStatus::NoRecords: prompter.message(noRecordsText()); return false;
+    case FareFileStatus::SectionBeyondData: prompter.message(sectionBeyondText()); return false;
+    case FareFileStatus::TooManyRecords:
+        prompter.message(err::description(err::IndexOutOfRange));
+        return false;
+    case FareFileStatus::Truncated:
+        prompter.message(err::description(err::InputPastEnd));
+        return false;
+    }
+
+    m_stopCount = static_cast<int16_t>(parsed.records.size());
+    m_stopIndex = static_cast<int16_t>(m_sectionNo - 1);
+    ClearFareTable();
+    for (size_t i = 0; i < parsed.records.size(); ++i)
+        m_table[i] = std::move(parsed.records[i]);
+    return true;
+}
