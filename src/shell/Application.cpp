@@ -1,0 +1,126 @@
+#include "shell/Application.h"
+
+#include "companion/QtCompanion.h"
+#include "shell/Form1.h"
+#include "shell/VersionText.h"
+#include "shell/frmCtl.h"
+#include "text/Sjis.h"
+#include "widgets/ChimeiCtl_B.h"
+#include "widgets/DegitSettingsFlow.h"
+#include "widgets/Q_Degit.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <cstdio>
+#include <cstdlib>
+
+Application::Application()
+    : m_companion(std::make_unique<QtCompanion>()),
+      m_form1(std::make_unique<Form1>(m_clock)),
+      m_ctl(std::make_unique<frmCtl>()),
+      m_frmOption(std::make_unique<QDialog>())
+{
+    m_prompter.setParent(m_ctl.get());
+    m_frmOption->setObjectName(QStringLiteral("frmOption"));
+    m_frmOption->setWindowTitle(QStringLiteral("オプション"));
+    for (int k = 0; k <= 24; ++k)
+        m_form1->Degit(k)->setCompanion(m_companion.get());
+
+    QObject::connect(m_ctl.get(), &frmCtl::Command4_Click, m_ctl.get(), [this] { Command4_Click(); });
+    QObject::connect(m_ctl.get(), &frmCtl::Command8_Click, m_ctl.get(), [this] { Command8_Click(); });
+    QObject::connect(m_form1.get(), &Form1::DegitDblClick, m_form1.get(),
+                     [this](int index) { Degit_DblClick(index); });
+    m_ctl->setCloseHandler([this] { return confirmShutdown(); });
+}
+
+Application::~Application() = default;
+
+void Application::start()
+{
+    m_form1->InitDegitStyle();                                      // 1
+    SetModelDefaults();                                             // 2
+    // 3: the options window already exists.
+    m_ctl->show();                                                  // 4
+    m_ctl->raise();                                                 // 5
+    m_form1->move(0, 0);                                            // 6
+    const QRect screen = QGuiApplication::primaryScreen()->geometry(); // 7
+    const QSize outer = m_ctl->frameGeometry().size();
+    m_ctl->move(screen.right() + 1 - outer.width(), screen.bottom() + 1 - outer.height());
+    m_form1->applyPanelRegion();                                    // 8
+    m_form1->update();                                              // 9
+    LoadIni();                                                      // 10
+    m_form1->show();
+}
+
+void Application::SetModelDefaults()
+{
+    // The ticket-number auto display and its three colours are the option
+    // store's first-start values.
+    m_form1->setPicture(m_form1->imgRes(0));
+    m_form1->imgRes(1) = m_form1->imgRes(0);
+    m_form1->imgRes(2) = m_form1->imgRes(0);
+    frmCtlLoad();
+    SetProp();
+}
+
+void Application::frmCtlLoad()
+{
+    if (m_ctlLoaded)
+        return;
+    m_ctlLoaded = true;
+    m_form1->setWindowTitle(QStringLiteral("ミルテ - 型番:") + modelName());
+}
+
+void Application::SetProp()
+{
+}
+
+void Application::LoadIni()
+{
+}
+
+void Application::SaveIni()
+{
+}
+
+void Application::ReleaseSpeechEngine()
+{
+}
+
+void Application::Command4_Click()
+{
+    m_form1->setEnabled(false);
+    m_ctl->setEnabled(false);
+    m_frmOption->exec();
+    m_form1->setEnabled(true);
+    m_ctl->setEnabled(true);
+    m_form1->ChimeiCtl()->SetChimei(QString());
+    m_form1->ChimeiCtl()->SetChimei(m_data.currentRow().StopName);
+}
+
+void Application::Command8_Click()
+{
+    const QString text = versionText(modelName(), m_clock.today().year());
+    m_form1->setEnabled(false);
+    m_companion->Call_dlg110(m_ctl.get(), 1, sjis::fromUnicode(text));
+    m_form1->setEnabled(true);
+}
+
+void Application::Degit_DblClick(int index)
+{
+    runDegitSettingsFlow(*m_form1->Degit(index), m_form1->fareCells(), m_ctl.get());
+}
+
+bool Application::confirmShutdown()
+{
+    Prompt question{QStringLiteral("ミルテを終了しますか？"), QStringLiteral("ミルテの終了確認"),
+                    PromptButtons::YesNo, PromptIcon::Question};
+    if (m_prompter.ask(question) != PromptAnswer::Yes)
+        return false;
+    m_form1->ChimeiCtl()->SetChimei(QString());
+    ReleaseSpeechEngine();
+    SaveIni();
+    // Handlers further up the call chain must not resume: end here.
+    std::fflush(nullptr);
+    std::_Exit(0);
+}

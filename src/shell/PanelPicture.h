@@ -1,0 +1,23 @@
+// The built-in panel picture and the window icon, painted once at start-up.
+#pragma once
+
+#include <QIcon>
+#include <QImage>
+
+namespace panelpicture {
+
+inline constexpr int kWidth = 630;
+inline constexpr int kHeight = 240;
+
+// Fare cell k (1..24): left and top of the digit window, and of the ticket-number label.
+QPoint cellOrigin(int k);
+QPoint labelOrigin(int k);
+
+// The static face of the display: rounded light-grey bezel, black face, 次は over
+// the grey slot of the stop-name strip, the 整理券 / 運賃 caption column with a
+// child-fare note, and 6 x 4 boxes of a ticket-number strip over a digit window.
+QImage builtIn();
+
+QIcon windowIcon();
+
+} // namespace panelpicture

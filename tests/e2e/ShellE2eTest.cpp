@@ -1,0 +1,97 @@
+// Start-up placement, the panel's shape and blank cells, and the exit question,
+// on the real executable under Xvfb.
+#include "X11Harness.h"
+
+#include <X11/keysym.h>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kPanelTitle = QStringLiteral("ミルテ - 型番:Vanta_000");
+const QString kCtlTitle = QStringLiteral("集中操作盤");
+const QString kExitTitle = QStringLiteral("ミルテの終了確認");
+
+class ShellE2e : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(xvfb.ok()) << "Xvfb did not start";
+        x = std::make_unique<X11Client>(xvfb.display());
+        ASSERT_TRUE(x->ok());
+        program = std::make_unique<ProgramUnderTest>(xvfb.display());
+        ASSERT_TRUE(program->started());
+        auto panel = x->waitForWindow(kPanelTitle);
+        auto ctl = x->waitForWindow(kCtlTitle);
+        ASSERT_TRUE(panel && ctl) << "windows did not appear";
+        panelWindow = *panel;
+        ctlWindow = *ctl;
+        // Let the first paint land.
+        waitUntil([] { return false; }, std::chrono::milliseconds(500));
+    }
+
+    XvfbServer xvfb;
+    std::unique_ptr<X11Client> x;
+    std::unique_ptr<ProgramUnderTest> program;
+    XWindowId panelWindow = 0;
+    XWindowId ctlWindow = 0;
+};
+
+TEST_F(ShellE2e, WindowsArePlacedInTheScreenCorners)
+{
+    EXPECT_EQ(x->geometry(panelWindow), QRect(0, 0, 630, 240));
+    const QRect ctl = x->geometry(ctlWindow);
+    EXPECT_EQ(ctl.size(), QSize(353, 173));
+    // No window manager here: the outer size is the client size.
+    EXPECT_EQ(ctl.bottomRight(), QPoint(1279, 1023));
+}
+
+TEST_F(ShellE2e, PanelCornersAreCutAndCellsAreBlank)
+{
+    const QImage screen = x->grabScreen();
+    const QRgb root = qRgb(0, 0, 0);
+    for (QPoint corner : {QPoint(0, 0), QPoint(629, 0), QPoint(0, 239), QPoint(629, 239)})
+        EXPECT_EQ(screen.pixel(corner), root) << "corner " << corner.x() << "," << corner.y();
+    EXPECT_NE(screen.pixel(3, 3), root) << "the bezel shows inside the corners";
+
+    // Blank cells: the unlit eights show, no segment in the lit colour.
+    const QRgb lit = fromBgr(0x72D2F8);
+    const QRgb unlit = fromBgr(0x969696);
+    const int lefts[6] = {124, 206, 288, 370, 452, 534};
+    const int tops[4] = {40, 91, 142, 194};
+    for (int row = 0; row < 4; ++row) {
+        for (int col = 0; col < 6; ++col) {
+            int unlitPixels = 0;
+            for (int y = tops[row]; y < tops[row] + 29; ++y) {
+                for (int xx = lefts[col]; xx < lefts[col] + 76; ++xx) {
+                    ASSERT_NE(screen.pixel(xx, y), lit) << "cell " << row * 6 + col + 1 << " lit";
+                    unlitPixels += screen.pixel(xx, y) == unlit;
+                }
+            }
+            EXPECT_GT(unlitPixels, 40) << "cell " << row * 6 + col + 1 << " shows no unlit segments";
+        }
+    }
+}
+
+TEST_F(ShellE2e, AnsweringNoKeepsRunningAndYesEndsWithStatusZero)
+{
+    x->requestClose(ctlWindow);
+    auto box = x->waitForWindow(kExitTitle);
+    ASSERT_TRUE(box) << "no exit question";
+    x->pressKey(*box, XK_Escape);
+    ASSERT_TRUE(waitUntil([&] { return !x->windowExists(kExitTitle); }, std::chrono::seconds(10)));
+    waitUntil([] { return false; }, std::chrono::milliseconds(300));
+    EXPECT_TRUE(program->running());
+    EXPECT_TRUE(x->windowExists(kCtlTitle));
+    EXPECT_TRUE(x->windowExists(kPanelTitle));
+
+    x->requestClose(ctlWindow);
+    box = x->waitForWindow(kExitTitle);
+    ASSERT_TRUE(box);
+    x->pressKey(*box, XK_Return);
+    const auto status = program->waitForExit(std::chrono::seconds(10));
+    ASSERT_TRUE(status.has_value()) << "the program did not end";
+    EXPECT_EQ(*status, 0);
+}
+
+} // namespace

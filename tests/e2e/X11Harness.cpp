@@ -1,0 +1,267 @@
+#include "X11Harness.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QThread>
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <csignal>
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+XvfbServer::XvfbServer(QSize screen) : m_size(screen)
+{
+    int fds[2];
+    if (pipe(fds) != 0)
+        return;
+    const pid_t pid = fork();
+    if (pid == 0) {
+        close(fds[0]);
+        const int devnull = open("/dev/null", O_WRONLY);
+        dup2(devnull, 1);
+        dup2(devnull, 2);
+        const std::string fd = std::to_string(fds[1]);
+        const std::string geometry =
+            std::to_string(screen.width()) + "x" + std::to_string(screen.height()) + "x24";
+        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", geometry.c_str(),
+               "-nolisten", "tcp", "-br", "-noreset", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(fds[1]);
+    if (pid < 0) {
+        close(fds[0]);
+        return;
+    }
+    m_pid = pid;
+    // The server writes its display number once it accepts connections.
+    std::string number;
+    char c;
+    while (read(fds[0], &c, 1) == 1 && c != '\n')
+        number += c;
+    close(fds[0]);
+    if (!number.empty())
+        m_display = QStringLiteral(":") + QString::fromStdString(number);
+}
+
+XvfbServer::~XvfbServer()
+{
+    if (m_pid > 0) {
+        kill(static_cast<pid_t>(m_pid), SIGTERM);
+        int status = 0;
+        waitpid(static_cast<pid_t>(m_pid), &status, 0);
+    }
+}
+
+X11Client::X11Client(const QString& display)
+{
+    m_dpy = XOpenDisplay(display.toLocal8Bit().constData());
+}
+
+X11Client::~X11Client()
+{
+    if (m_dpy)
+        XCloseDisplay(m_dpy);
+}
+
+namespace {
+QString windowTitle(Display* dpy, Window w)
+{
+    const Atom netName = XInternAtom(dpy, "_NET_WM_NAME", False);
+    const Atom utf8 = XInternAtom(dpy, "UTF8_STRING", False);
+    Atom type;
+    int format;
+    unsigned long items, after;
+    unsigned char* data = nullptr;
+    QString title;
+    if (XGetWindowProperty(dpy, w, netName, 0, 1024, False, utf8, &type, &format, &items, &after,
+                           &data) == Success &&
+        data) {
+        title = QString::fromUtf8(reinterpret_cast<char*>(data), static_cast<qsizetype>(items));
+        XFree(data);
+    }
+    return title;
+}
+
+bool isMapped(Display* dpy, Window w)
+{
+    XWindowAttributes a;
+    return XGetWindowAttributes(dpy, w, &a) && a.map_state == IsViewable;
+}
+
+std::optional<Window> findTitled(Display* dpy, Window root, const QString& title)
+{
+    Window rootRet, parent;
+    Window* children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(dpy, root, &rootRet, &parent, &children, &count))
+        return std::nullopt;
+    std::optional<Window> found;
+    for (unsigned i = 0; i < count && !found; ++i) {
+        if (windowTitle(dpy, children[i]) == title && isMapped(dpy, children[i]))
+            found = children[i];
+    }
+    if (children)
+        XFree(children);
+    return found;
+}
+} // namespace
+
+std::optional<XWindowId> X11Client::waitForWindow(const QString& title,
+                                                  std::chrono::milliseconds timeout)
+{
+    std::optional<XWindowId> found;
+    waitUntil(
+        [&] {
+            found = findTitled(m_dpy, DefaultRootWindow(m_dpy), title);
+            return found.has_value();
+        },
+        timeout);
+    return found;
+}
+
+bool X11Client::windowExists(const QString& title)
+{
+    return findTitled(m_dpy, DefaultRootWindow(m_dpy), title).has_value();
+}
+
+QRect X11Client::geometry(XWindowId window)
+{
+    XWindowAttributes a;
+    if (!XGetWindowAttributes(m_dpy, window, &a))
+        return {};
+    int x = 0, y = 0;
+    Window child;
+    XTranslateCoordinates(m_dpy, window, DefaultRootWindow(m_dpy), 0, 0, &x, &y, &child);
+    return {x, y, a.width, a.height};
+}
+
+QImage X11Client::grab(const QRect& area)
+{
+    XImage* xi = XGetImage(m_dpy, DefaultRootWindow(m_dpy), area.x(), area.y(),
+                           static_cast<unsigned>(area.width()), static_cast<unsigned>(area.height()),
+                           AllPlanes, ZPixmap);
+    if (!xi)
+        return {};
+    QImage img(area.width(), area.height(), QImage::Format_RGB32);
+    for (int y = 0; y < area.height(); ++y) {
+        for (int x = 0; x < area.width(); ++x) {
+            const unsigned long p = XGetPixel(xi, x, y);
+            img.setPixel(x, y, qRgb(static_cast<int>((p >> 16) & 0xFF),
+                                    static_cast<int>((p >> 8) & 0xFF), static_cast<int>(p & 0xFF)));
+        }
+    }
+    XDestroyImage(xi);
+    return img;
+}
+
+QImage X11Client::grabScreen()
+{
+    const Screen* s = DefaultScreenOfDisplay(m_dpy);
+    return grab(QRect(0, 0, WidthOfScreen(s), HeightOfScreen(s)));
+}
+
+void X11Client::click(QPoint rootPos, int button)
+{
+    XTestFakeMotionEvent(m_dpy, -1, rootPos.x(), rootPos.y(), 0);
+    XTestFakeButtonEvent(m_dpy, static_cast<unsigned>(button), True, 0);
+    XTestFakeButtonEvent(m_dpy, static_cast<unsigned>(button), False, 30);
+    XFlush(m_dpy);
+}
+
+void X11Client::doubleClick(QPoint rootPos)
+{
+    XTestFakeMotionEvent(m_dpy, -1, rootPos.x(), rootPos.y(), 0);
+    for (int i = 0; i < 2; ++i) {
+        XTestFakeButtonEvent(m_dpy, 1, True, 20);
+        XTestFakeButtonEvent(m_dpy, 1, False, 20);
+    }
+    XFlush(m_dpy);
+}
+
+void X11Client::pressKey(XWindowId window, unsigned long keysym)
+{
+    XSetInputFocus(m_dpy, window, RevertToParent, CurrentTime);
+    XSync(m_dpy, False);
+    QThread::msleep(100);
+    const KeyCode code = XKeysymToKeycode(m_dpy, keysym);
+    XTestFakeKeyEvent(m_dpy, code, True, 0);
+    XTestFakeKeyEvent(m_dpy, code, False, 30);
+    XFlush(m_dpy);
+}
+
+void X11Client::requestClose(XWindowId window)
+{
+    XEvent ev{};
+    ev.xclient.type = ClientMessage;
+    ev.xclient.window = window;
+    ev.xclient.message_type = XInternAtom(m_dpy, "WM_PROTOCOLS", False);
+    ev.xclient.format = 32;
+    ev.xclient.data.l[0] = static_cast<long>(XInternAtom(m_dpy, "WM_DELETE_WINDOW", False));
+    ev.xclient.data.l[1] = CurrentTime;
+    XSendEvent(m_dpy, window, False, NoEventMask, &ev);
+    XFlush(m_dpy);
+}
+
+void X11Client::sync()
+{
+    XSync(m_dpy, False);
+}
+
+ProgramUnderTest::ProgramUnderTest(const QString& display, const QString& workDir)
+{
+    const QString exe = m_dir.filePath(QStringLiteral(VANTA_EXE_NAME));
+    if (!QFile::copy(QStringLiteral(VANTA_EXE), exe))
+        return;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DISPLAY"), display);
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+    m_process.setProcessEnvironment(env);
+    m_process.setWorkingDirectory(workDir.isEmpty() ? m_dir.path() : workDir);
+    m_process.setProcessChannelMode(QProcess::ForwardedChannels);
+    m_process.start(exe, {});
+    m_started = m_process.waitForStarted(10000);
+}
+
+ProgramUnderTest::~ProgramUnderTest()
+{
+    if (m_process.state() != QProcess::NotRunning) {
+        m_process.kill();
+        m_process.waitForFinished(5000);
+    }
+}
+
+std::optional<int> ProgramUnderTest::waitForExit(std::chrono::milliseconds timeout)
+{
+    if (!m_process.waitForFinished(static_cast<int>(timeout.count())))
+        return std::nullopt;
+    if (m_process.exitStatus() != QProcess::NormalExit)
+        return std::nullopt;
+    return m_process.exitCode();
+}
+
+bool waitUntil(const std::function<bool()>& predicate, std::chrono::milliseconds timeout)
+{
+    QElapsedTimer t;
+    t.start();
+    while (true) {
+        if (predicate())
+            return true;
+        if (t.elapsed() > timeout.count())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(20);
+    }
+}
+
+QRgb fromBgr(unsigned bgr)
+{
+    return qRgb(static_cast<int>(bgr & 0xFF), static_cast<int>((bgr >> 8) & 0xFF),
+                static_cast<int>((bgr >> 16) & 0xFF));
+}
