@@ -49,7 +49,7 @@ public:
 
     // Readers; each asserts in debug builds that id has the matching kind.
     QString text(Opt id) const;
-    int16_t tick(Opt id) const;          // 0 or 1
+    int16_t tick(Opt id) const;          // 0, 1 (or 2, the grey state, if set so)
     bool isSelected(Opt id) const;       // choice: this button is the group's selected one
     int16_t choice(Opt id) const;        // choice as stored: -1 selected, 0 not
     int16_t listPos(Opt id) const;       // -1 = nothing selected
@@ -57,15 +57,16 @@ public:
 
     // Writers. A different value emits changed(id) once; an equal one nothing.
     void setText(Opt id, const QString& value);
+    // Takes 0..2 as a check box does; other values throw AppError(380).
     void setTick(Opt id, int16_t value);
-    // -1 selects this button (its partners lose the selection, and emit too);
-    // 0 only takes the selection from this button. Other values throw AppError(380).
+    // Non-zero (-1 as stored) selects this button (its partners lose the
+    // selection, and emit too); 0 only takes the selection from this button.
     void setChoice(Opt id, int16_t value);
     // Throws AppError(380) for a position outside -1 .. list size - 1.
     void setListPos(Opt id, int16_t value);
     void setColour(Opt id, uint32_t value);
 
-    // SoundFile(index) for index 0, 1, 3..10.
+    // SoundFile(index) for index 0, 1, 3..10; other indexes throw AppError(9).
     QString soundFile(int index) const;
 
 signals:
