@@ -1,0 +1,176 @@
+// The SDL2_mixer back end on SDL's dummy driver, which consumes audio in real
+// time: files the tests write themselves play, overlap, block for their length,
+// and damaged ones play nothing.
+#include "sound/SdlAudioBackend.h"
+#include "sound/mdlSndAPI.h"
+
+#include "FakeClock.h"
+#include "SoundFiles.h"
+
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace soundfiles;
+
+class SdlBackendTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(backend.hasDevice());
+        ASSERT_EQ(backend.driverName(), QStringLiteral("dummy"));
+    }
+
+    QString file(const QString& name, const QByteArray& bytes)
+    {
+        const QString path = m_dir.filePath(name);
+        EXPECT_TRUE(writeFile(path, bytes)) << qPrintable(path);
+        return path;
+    }
+
+    QTemporaryDir m_dir;
+    SdlAudioBackend backend{SdlAudioBackend::Options{.forceDummyDriver = true}};
+};
+
+TEST_F(SdlBackendTest, EachKindPlaysAndStopsOnClose)
+{
+    struct Case
+    {
+        const char* name;
+        QByteArray bytes;
+        SoundType type;
+    } cases[] = {
+        {"tone.wav", waveTone(400), SoundType::Wave},
+        {"note.mid", midiNote(400), SoundType::Midi},
+        {"riff.mid", riffMidi(midiNote(400)), SoundType::Midi},
+        {"wave-named.mp3", waveTone(400), SoundType::Mp3}, // a media player plays it too
+    };
+    for (const Case& c : cases) {
+        const QString path = file(QString::fromLatin1(c.name), c.bytes);
+        ASSERT_TRUE(backend.open(0, path, c.type)) << c.name;
+        backend.play(0, true, false);
+        EXPECT_TRUE(backend.isPlaying(0)) << c.name;
+        backend.close(0);
+        EXPECT_FALSE(backend.isPlaying(0)) << c.name;
+    }
+}
+
+TEST_F(SdlBackendTest, ChannelsOverlapAndStopResumes)
+{
+    ASSERT_TRUE(backend.open(1, file("step.wav", waveTone(2000)), SoundType::Wave));
+    ASSERT_TRUE(backend.open(2, file("tape.mid", midiNote(2000)), SoundType::Midi));
+    backend.play(1, true, false);
+    backend.play(2, true, false);
+    EXPECT_TRUE(backend.isPlaying(1));
+    EXPECT_TRUE(backend.isPlaying(2));
+
+    backend.stop(1);
+    EXPECT_FALSE(backend.isPlaying(1));
+    EXPECT_TRUE(backend.isPlaying(2));
+    backend.play(1, false, false);
+    EXPECT_TRUE(backend.isPlaying(1));
+}
+
+TEST_F(SdlBackendTest, SynchronousPlayLastsAsLongAsTheSound)
+{
+    // The MIDI case fails when the synthesiser's seconds of silent tail are kept.
+    struct Case
+    {
+        const char* name;
+        QByteArray bytes;
+        qint64 minMs;
+        qint64 maxMs;
+    } cases[] = {
+        {"300ms.wav", waveTone(300), 250, 1500},
+        {"500ms.mid", midiNote(500), 400, 2000},
+    };
+    FakeClock clock;
+    mdlSndAPI snd(backend, clock);
+    for (const Case& c : cases) {
+        const QString path = file(QString::fromLatin1(c.name), c.bytes);
+        QElapsedTimer timer;
+        timer.start();
+        snd.PlaySnd(path, QStringLiteral("S1"), 1, 0);
+        const qint64 elapsed = timer.elapsed();
+        EXPECT_GE(elapsed, c.minMs) << c.name;
+        EXPECT_LT(elapsed, c.maxMs) << c.name;
+        EXPECT_FALSE(backend.isPlaying(0)) << c.name;
+    }
+}
+
+TEST_F(SdlBackendTest, DamagedOrMislabelledFilesPlayNothing)
+{
+    const QByteArray wave = waveTone(500);
+    const QByteArray midi = midiNote(500);
+    struct Case
+    {
+        const char* name;
+        QByteArray bytes;
+        SoundType type;
+    } cases[] = {
+        {"garbage.wav", "this is not a sound at all", SoundType::Wave},
+        {"garbage.mp3", "this is not a sound at all", SoundType::Mp3},
+        {"garbage.mid", "this is not a sound at all", SoundType::Midi},
+        {"empty.wav", QByteArray(), SoundType::Wave},
+        {"header-cut.wav", wave.left(20), SoundType::Wave},
+        {"data-cut.wav", wave.left(wave.size() / 2), SoundType::Wave},
+        {"cut.mid", midi.left(midi.size() - 6), SoundType::Midi},
+        {"header-only.mid", midi.left(14), SoundType::Midi},
+        {"midi-inside.wav", midi, SoundType::Wave},
+        {"wave-inside.mid", wave, SoundType::Midi},
+        {"riff-garbage.wav", QByteArray("RIFF\x10\0\0\0WAVEjunkjunk", 20), SoundType::Wave},
+    };
+    for (const Case& c : cases) {
+        const QString path = file(QString::fromLatin1(c.name), c.bytes);
+        EXPECT_FALSE(backend.open(3, path, c.type)) << c.name;
+        backend.play(3, true, true);
+        EXPECT_FALSE(backend.isPlaying(3)) << c.name;
+    }
+    EXPECT_FALSE(backend.open(0, m_dir.filePath("missing.wav"), SoundType::Wave));
+    const QString good = file("good.wav", wave);
+    EXPECT_FALSE(backend.open(-1, good, SoundType::Wave));
+    EXPECT_FALSE(backend.open(SdlAudioBackend::MixerChannels, good, SoundType::Wave));
+}
+
+TEST_F(SdlBackendTest, RepeatsComeFromTheCacheUntilTheFileChanges)
+{
+    const QString path = file("key.wav", waveTone(200));
+    ASSERT_TRUE(backend.open(0, path, SoundType::Wave));
+    ASSERT_TRUE(backend.open(1, path, SoundType::Wave));
+    EXPECT_EQ(backend.decodeCount(), 1);
+    // The cached content is still checked against the ending it is opened as.
+    EXPECT_FALSE(backend.open(2, path, SoundType::Midi));
+
+    file("key.wav", waveTone(300));
+    ASSERT_TRUE(backend.open(0, path, SoundType::Wave));
+    EXPECT_EQ(backend.decodeCount(), 2);
+}
+
+TEST(SdlBackendCache, ChunkStillPlayingSurvivesEviction)
+{
+    QTemporaryDir dir;
+    const QString first = dir.filePath("first.wav");
+    const QString second = dir.filePath("second.wav");
+    ASSERT_TRUE(writeFile(first, waveTone(2000)));
+    ASSERT_TRUE(writeFile(second, waveTone(200)));
+
+    SdlAudioBackend backend({.forceDummyDriver = true, .cacheSize = 1});
+    ASSERT_TRUE(backend.open(0, first, SoundType::Wave));
+    backend.play(0, true, false);
+    ASSERT_TRUE(backend.open(1, second, SoundType::Wave)); // evicts the first from the cache
+    // Freeing the first chunk would have halted channel 0.
+    EXPECT_TRUE(backend.isPlaying(0));
+}
+
+TEST(SdlBackendDevice, OpensSomeDeviceWithoutBeingForced)
+{
+    // Without a sound card this is the fallback to the dummy driver.
+    SdlAudioBackend backend;
+    EXPECT_TRUE(backend.hasDevice());
+    EXPECT_FALSE(backend.driverName().isEmpty());
+}
+
+} // namespace
