@@ -118,6 +118,7 @@ bool Application::confirmShutdown()
     if (m_prompter.ask(question) != PromptAnswer::Yes)
         return false;
     m_form1->ChimeiCtl()->SetChimei(QString());
+    m_sound.StopAllSnd();
     ReleaseSpeechEngine();
     SaveIni();
     // Handlers further up the call chain must not resume: end here.

@@ -5,6 +5,8 @@
 #include "fare/DataIo.h"
 #include "shell/Clock.h"
 #include "shell/QtPrompter.h"
+#include "sound/SdlAudioBackend.h"
+#include "sound/mdlSndAPI.h"
 
 #include <QDialog>
 #include <memory>
@@ -43,6 +45,8 @@ private:
 
     SystemClock m_clock;
     QtPrompter m_prompter;
+    SdlAudioBackend m_audio; // outlives m_sound
+    mdlSndAPI m_sound{m_audio, m_clock};
     std::unique_ptr<Companion> m_companion;
     DataIo m_data;
     std::unique_ptr<Form1> m_form1;
