@@ -125,9 +125,10 @@ constexpr int idx(Opt id)
 }
 
 constexpr std::array<int, 11> kSoundFileSlots{
-    idx(Opt::SoundFile0), idx(Opt::SoundFile1), -1, idx(Opt::SoundFile3),
-    idx(Opt::SoundFile4), idx(Opt::SoundFile5), idx(Opt::SoundFile6), idx(Opt::SoundFile7),
-    idx(Opt::SoundFile8), idx(Opt::SoundFile9), idx(Opt::SoundFile10)};
+    idx(Opt::SoundFile0), idx(Opt::SoundFile1), -1,
+    idx(Opt::SoundFile3), idx(Opt::SoundFile4), idx(Opt::SoundFile5),
+    idx(Opt::SoundFile6), idx(Opt::SoundFile7), idx(Opt::SoundFile8),
+    idx(Opt::SoundFile9), idx(Opt::SoundFile10)};
 
 } // namespace
 
@@ -139,8 +140,7 @@ struct OptionModel::Store
     std::array<int, kGroups.size()> selected{}; // member index, -1 = none
 };
 
-OptionModel::OptionModel(const Clock& clock, QObject* parent)
-    : QObject(parent), m_store(new Store)
+OptionModel::OptionModel(const Clock& clock, QObject* parent) : QObject(parent), m_store(new Store)
 {
     Store& s = *m_store;
     // Values set by the dialog's load step and by the start-up model defaults;

@@ -112,8 +112,8 @@ TEST_F(OptionModelTest, ChangedFiresOnceForANewValueAndNeverForAnEqualOne)
     model.setColour(Opt::DegitBackColor, 0x808080); // first-start value
     model.setColour(Opt::DegitBackColor, 0x123456);
     model.setChoice(Opt::StepSoundAlways, -1); // already selected
-    EXPECT_EQ(log.ids, (std::vector<Opt>{Opt::FareDataDir, Opt::SeiriAutoDisp,
-                                         Opt::ChimeiFontMode, Opt::DegitBackColor}));
+    EXPECT_EQ(log.ids, (std::vector<Opt>{Opt::FareDataDir, Opt::SeiriAutoDisp, Opt::ChimeiFontMode,
+                                         Opt::DegitBackColor}));
     EXPECT_EQ(model.text(Opt::FareDataDir), "C:\\fare");
     EXPECT_EQ(model.tick(Opt::SeiriAutoDisp), 0);
     EXPECT_EQ(model.listPos(Opt::ChimeiFontMode), 4);
@@ -163,8 +163,8 @@ TEST_F(OptionModelTest, ListPositionsAreCheckedAgainstTheirListSize)
         int16_t size;
     };
     const Case cases[] = {
-        {Opt::SeiriNumStyle, 12}, {Opt::ChimeiFontMode, 5}, {Opt::InfoStopCell, 24},
-        {Opt::InfoSeiriCell, 24}, {Opt::InfoRouteCell, 24}, {Opt::InfoColumnCell, 24},
+        {Opt::SeiriNumStyle, 12}, {Opt::ChimeiFontMode, 5},    {Opt::InfoStopCell, 24},
+        {Opt::InfoSeiriCell, 24}, {Opt::InfoRouteCell, 24},    {Opt::InfoColumnCell, 24},
         {Opt::InfoColumn, 150},   {Opt::StepSoundColumn, 150},
     };
     for (const Case& c : cases) {
