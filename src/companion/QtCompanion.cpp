@@ -1,0 +1,238 @@
+#include "companion/QtCompanion.h"
+
+#include "companion/CompanionData.h"
+#include "shell/Prompter.h"
+#include "text/Sjis.h"
+
+#include <QButtonGroup>
+#include <QCalendarWidget>
+#include <QColorDialog>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+
+QString dialogTitle(QWidget* owner)
+{
+    if (owner && !owner->window()->windowTitle().isEmpty())
+        return owner->window()->windowTitle();
+    return appTitle();
+}
+
+// OK and cancel buttons with names tests can find.
+QDialogButtonBox* okCancel(QDialog* dialog, bool withCancel)
+{
+    auto* box = new QDialogButtonBox(dialog);
+    QPushButton* ok = box->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
+    ok->setObjectName(QStringLiteral("cmdOk"));
+    ok->setDefault(true);
+    QObject::connect(box, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
+    if (withCancel) {
+        QPushButton* cancel =
+            box->addButton(QStringLiteral("キャンセル"), QDialogButtonBox::RejectRole);
+        cancel->setObjectName(QStringLiteral("cmdCancel"));
+        QObject::connect(box, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
+    }
+    return box;
+}
+
+} // namespace
+
+int32_t QtCompanion::Call_dlg100(QWidget* owner, int16_t keta, int16_t& zeroMode, int16_t& shift,
+                                 int16_t& fillZero)
+{
+    const int cells = std::clamp<int>(keta, 1, 15);
+
+    QDialog dialog(owner);
+    dialog.setObjectName(QStringLiteral("dlg100"));
+    dialog.setWindowTitle(QStringLiteral("表示設定"));
+    auto* layout = new QVBoxLayout(&dialog);
+
+    auto* zeroBox = new QGroupBox(QStringLiteral("ゼロ表示"), &dialog);
+    auto* zeroLayout = new QVBoxLayout(zeroBox);
+    auto* zeroGroup = new QButtonGroup(&dialog);
+    const QString zeroTexts[4] = {
+        QStringLiteral("0は表示しない"),
+        QStringLiteral("0を表示する"),
+        QStringLiteral("-1を0と表示する"),
+        QStringLiteral("0も-1も0と表示する"),
+    };
+    for (int i = 0; i < 4; ++i) {
+        auto* option = new QRadioButton(zeroTexts[i], zeroBox);
+        option->setObjectName(QStringLiteral("optZeroMode_%1").arg(i));
+        zeroGroup->addButton(option, i);
+        zeroLayout->addWidget(option);
+    }
+    // A stored mode outside 0..3 checks nothing and survives OK unchanged.
+    if (QAbstractButton* current = zeroGroup->button(zeroMode))
+        current->setChecked(true);
+    layout->addWidget(zeroBox);
+
+    auto* form = new QFormLayout;
+    auto* shiftSpin = new QSpinBox(&dialog);
+    shiftSpin->setObjectName(QStringLiteral("spnShift"));
+    shiftSpin->setRange(0, cells - 1);
+    shiftSpin->setValue(shift);
+    form->addRow(QStringLiteral("右詰めシフト(桁)"), shiftSpin);
+    auto* fillSpin = new QSpinBox(&dialog);
+    fillSpin->setObjectName(QStringLiteral("spnFillZero"));
+    fillSpin->setRange(0, cells);
+    fillSpin->setValue(fillZero);
+    fillSpin->setSpecialValueText(QStringLiteral("なし"));
+    form->addRow(QStringLiteral("ゼロ埋め(桁)"), fillSpin);
+    layout->addLayout(form);
+    layout->addWidget(okCancel(&dialog, true));
+
+    if (dialog.exec() != QDialog::Accepted)
+        return 0; // the values go back as they came
+    if (zeroGroup->checkedId() >= 0)
+        zeroMode = static_cast<int16_t>(zeroGroup->checkedId());
+    shift = static_cast<int16_t>(shiftSpin->value());
+    fillZero = static_cast<int16_t>(fillSpin->value());
+    return 1;
+}
+
+int32_t QtCompanion::Call_dlg110(QWidget* owner, int32_t /*mode*/, const QByteArray& text)
+{
+    QString shown = sjis::toUnicode(text);
+    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    while (shown.endsWith(QLatin1Char('\n')))
+        shown.chop(1);
+
+    QDialog dialog(owner);
+    dialog.setObjectName(QStringLiteral("dlg110"));
+    dialog.setWindowTitle(dialogTitle(owner));
+    auto* layout = new QVBoxLayout(&dialog);
+    auto* label = new QLabel(shown, &dialog);
+    label->setObjectName(QStringLiteral("lblText"));
+    label->setTextFormat(Qt::PlainText);
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    layout->addWidget(label);
+    layout->addWidget(okCancel(&dialog, false));
+    dialog.exec();
+    return 1;
+}
+
+int32_t QtCompanion::Call_dlg111(QWidget* owner, SystemTimeRecord& systemTime)
+{
+    QDialog dialog(owner);
+    dialog.setObjectName(QStringLiteral("dlg111"));
+    dialog.setWindowTitle(QStringLiteral("日付の選択"));
+    auto* layout = new QVBoxLayout(&dialog);
+    auto* calendar = new QCalendarWidget(&dialog);
+    calendar->setObjectName(QStringLiteral("calDate"));
+    const QDate given = companion::unpackSystemTime(systemTime);
+    calendar->setSelectedDate(given.isValid() ? given : QDate::currentDate());
+    layout->addWidget(calendar);
+    layout->addWidget(okCancel(&dialog, true));
+    QObject::connect(calendar, &QCalendarWidget::activated, &dialog, &QDialog::accept);
+
+    if (dialog.exec() != QDialog::Accepted)
+        return 0;
+    systemTime = companion::packSystemTime(calendar->selectedDate());
+    return 1;
+}
+
+QByteArray QtCompanion::Vo3FileDlg(QWidget* owner, int32_t /*flags*/, const QByteArray& filter,
+                                   const QByteArray& initialName, const QByteArray& title)
+{
+    // Every caller passes flags 0: pick one existing file to open.
+    QFileDialog dialog(owner, sjis::toUnicode(title), m_lastFolder);
+    dialog.setObjectName(QStringLiteral("dlgFile"));
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    const QStringList filters = companion::nameFiltersFromPairs(filter);
+    if (!filters.isEmpty())
+        dialog.setNameFilters(filters);
+    if (!initialName.isEmpty())
+        dialog.selectFile(sjis::toUnicode(initialName));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    const QString path = dialog.selectedFiles().constFirst();
+    m_lastFolder = QFileInfo(path).absolutePath();
+    return sjis::fromUnicode(path);
+}
+
+QByteArray QtCompanion::Vo3FolderDlg(QWidget* owner, const QByteArray& title)
+{
+    QFileDialog dialog(owner, sjis::toUnicode(title), m_lastFolder);
+    dialog.setObjectName(QStringLiteral("dlgFolder"));
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return sjis::fromUnicode(dialog.selectedFiles().constFirst());
+}
+
+int32_t QtCompanion::Vo3ChooseColor(QWidget* owner, uint32_t& colour,
+                                    CustomColorTable& customColors)
+{
+    // Qt's own dialog: a native one would ignore the custom colour slots.
+    const companion::QtCustomColors given = companion::qtCustomColors(customColors);
+    for (int i = 0; i < companion::qtCustomColorCount; ++i)
+        QColorDialog::setCustomColor(i, QColor::fromRgba(given[i]));
+
+    QColorDialog dialog(QColor::fromRgba(companion::argbFromColorref(colour)), owner);
+    dialog.setObjectName(QStringLiteral("dlgColor"));
+    dialog.setOption(QColorDialog::DontUseNativeDialog);
+    if (dialog.exec() != QDialog::Accepted)
+        return 0;
+
+    colour = companion::colorrefFromArgb(dialog.selectedColor().rgba());
+    companion::QtCustomColors chosen{};
+    for (int i = 0; i < companion::qtCustomColorCount; ++i)
+        chosen[i] = QColorDialog::customColor(i).rgba();
+    companion::storeQtCustomColors(customColors, chosen);
+    return 1;
+}
+
+QByteArray QtCompanion::GetOsInfo()
+{
+    return sjis::fromUnicode(companion::osName());
+}
+
+int32_t QtCompanion::LenB_ASCII(const QByteArray& text)
+{
+    return ::LenB_ASCII(text);
+}
+
+QByteArray QtCompanion::MidB_ASCII(const QByteArray& text, int32_t start, int32_t length)
+{
+    return ::MidB_ASCII(text, start, length);
+}
+
+// No plug-in format is known yet: every file is "not a plug-in" and nothing is
+// written, added or drawn.
+int32_t QtCompanion::VO4_GetPlgInfo(const QByteArray& /*path*/, PlgInfoRecord& /*info*/)
+{
+    return 0;
+}
+
+int32_t QtCompanion::VO4_SetPlgComment(const QByteArray& /*path*/, QWidget* /*textBox*/)
+{
+    return 0;
+}
+
+int32_t QtCompanion::VO4_SetCorpAddList(const QByteArray& /*path*/, QWidget* /*comboBox*/)
+{
+    return 0;
+}
+
+int32_t QtCompanion::VO4_DrawSeiriken(const QByteArray& /*path*/, QPaintDevice* /*dc*/,
+                                      const QByteArray& /*stopName*/, const QByteArray& /*date*/,
+                                      const QByteArray& /*time*/, int32_t /*route*/,
+                                      int16_t /*seiriNum*/, int16_t /*row*/, int16_t /*corpIndex*/)
+{
+    return 0;
+}

@@ -1,0 +1,14 @@
+// What the main window does on a double click on one of its 24 fare cells:
+// open that cell's settings dialog and, when confirmed, give all 24 cells the
+// chosen zero handling.
+#pragma once
+
+#include <array>
+
+class Q_Degit;
+class QWidget;
+
+// ctlPanel (the operation panel) is disabled while the dialog is open and
+// enabled again however it ends. Null cells are skipped.
+void runDegitSettingsFlow(Q_Degit& clicked, const std::array<Q_Degit*, 24>& fareCells,
+                          QWidget* ctlPanel);

@@ -1,0 +1,320 @@
+#include "widgets/Q_Degit.h"
+
+#include "companion/Companion.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+
+namespace degit {
+
+namespace {
+
+QColor colourOf(uint32_t colorref)
+{
+    return QColor(colorref & 0xFF, (colorref >> 8) & 0xFF, (colorref >> 16) & 0xFF);
+}
+
+// Segment centre lines in a cell: from (x1, y1) to (x2, y2).
+struct Line
+{
+    double x1, y1, x2, y2;
+};
+
+struct Frame
+{
+    double left, right, top, middle, bottom; // centre lines of the segments
+    double thickness;
+};
+
+Frame frameFor(const SizeClass& size, double marginX, double thickness)
+{
+    const double marginY = std::round(size.height * 0.08);
+    const double half = thickness / 2;
+    Frame f;
+    f.thickness = thickness;
+    f.left = marginX + half;
+    f.right = size.cellWidth - marginX - half;
+    f.top = marginY + half;
+    f.bottom = size.height - marginY - half;
+    f.middle = (f.top + f.bottom) / 2;
+    return f;
+}
+
+Line lineOf(const Frame& f, int segment)
+{
+    switch (segment) {
+    case 0:
+        return {f.left, f.top, f.right, f.top}; // a
+    case 1:
+        return {f.right, f.top, f.right, f.middle}; // b
+    case 2:
+        return {f.right, f.middle, f.right, f.bottom}; // c
+    case 3:
+        return {f.left, f.bottom, f.right, f.bottom}; // d
+    case 4:
+        return {f.left, f.middle, f.left, f.bottom}; // e
+    case 5:
+        return {f.left, f.top, f.left, f.middle}; // f
+    default:
+        return {f.left, f.middle, f.right, f.middle}; // g
+    }
+}
+
+// Style 0: square-ended bars on whole pixels; corners stay empty.
+QPainterPath plainBar(const SizeClass& size, bool bold, int segment)
+{
+    const int t = std::max(2, static_cast<int>(std::lround(size.height * (bold ? 0.11 : 0.09))));
+    const int mx = static_cast<int>(std::lround(size.cellWidth * 0.15));
+    const int my = static_cast<int>(std::lround(size.height * 0.08));
+    const int x0 = mx, x1 = size.cellWidth - mx;
+    const int y0 = my, y1 = size.height - my;
+    const int gTop = y0 + (y1 - y0) / 2 - t / 2;
+    QRect r;
+    switch (segment) {
+    case 0:
+        r = QRect(x0 + t, y0, x1 - x0 - 2 * t, t);
+        break;
+    case 1:
+        r = QRect(x1 - t, y0 + t, t, gTop - y0 - t);
+        break;
+    case 2:
+        r = QRect(x1 - t, gTop + t, t, y1 - t - gTop - t);
+        break;
+    case 3:
+        r = QRect(x0 + t, y1 - t, x1 - x0 - 2 * t, t);
+        break;
+    case 4:
+        r = QRect(x0, gTop + t, t, y1 - t - gTop - t);
+        break;
+    case 5:
+        r = QRect(x0, y0 + t, t, gTop - y0 - t);
+        break;
+    default:
+        r = QRect(x0 + t, gTop, x1 - x0 - 2 * t, t);
+        break;
+    }
+    QPainterPath path;
+    path.addRect(r);
+    return path;
+}
+
+// Style 1: pointed (hexagonal) segments with small gaps, slanted like the
+// LED digits of a fare display.
+QPainterPath hexSegment(const SizeClass& size, bool bold, int segment)
+{
+    constexpr double slant = 0.1; // x shift per pixel above the centre
+    const double t = std::max(2.0, size.height * (bold ? 0.12 : 0.10));
+    const double lean = slant * size.height / 2;
+    const Frame f = frameFor(size, size.cellWidth * 0.08 + lean, t);
+    const Line l = lineOf(f, segment);
+    const double h = t / 2;
+    const double gap = std::max(0.6, t * 0.2);
+
+    QPolygonF hex;
+    if (l.y1 == l.y2) {
+        const double a = l.x1 + gap, b = l.x2 - gap, y = l.y1;
+        hex << QPointF(a, y) << QPointF(a + h, y - h) << QPointF(b - h, y - h) << QPointF(b, y)
+            << QPointF(b - h, y + h) << QPointF(a + h, y + h);
+    } else {
+        const double a = l.y1 + gap, b = l.y2 - gap, x = l.x1;
+        hex << QPointF(x, a) << QPointF(x + h, a + h) << QPointF(x + h, b - h) << QPointF(x, b)
+            << QPointF(x - h, b - h) << QPointF(x - h, a + h);
+    }
+    const double centreY = size.height / 2.0;
+    for (QPointF& p : hex)
+        p.rx() += slant * (centreY - p.y());
+    QPainterPath path;
+    path.addPolygon(hex);
+    path.closeSubpath();
+    return path;
+}
+
+// Style 2: an odd number of round LED dots along each segment, so one sits
+// at its centre; corners stay dark.
+QPainterPath dottedSegment(const SizeClass& size, bool bold, int segment)
+{
+    const double t = std::max(2.0, size.height * (bold ? 0.12 : 0.10));
+    const Frame f = frameFor(size, size.cellWidth * 0.12, t);
+    const Line l = lineOf(f, segment);
+    const double length = std::hypot(l.x2 - l.x1, l.y2 - l.y1);
+    const double r = t * 0.42;
+    const double pitch = 2 * r + std::max(0.8, t * 0.25);
+    int n = std::max(1, static_cast<int>(length / pitch) + 1);
+    if (n % 2 == 0)
+        --n;
+    QPainterPath path;
+    for (int i = 0; i < n; ++i) {
+        const double k = (i + 1.0) / (n + 1.0);
+        path.addEllipse(QPointF(l.x1 + k * (l.x2 - l.x1), l.y1 + k * (l.y2 - l.y1)), r, r);
+    }
+    return path;
+}
+
+} // namespace
+
+QPainterPath segmentPath(int16_t degitStyle, int16_t degitSize, bool bold, int segment)
+{
+    const SizeClass size = sizeClass(degitSize);
+    switch (degitStyle) {
+    case 1:
+        return hexSegment(size, bold, segment);
+    case 2:
+        return dottedSegment(size, bold, segment);
+    default:
+        return plainBar(size, bold, segment);
+    }
+}
+
+} // namespace degit
+
+Q_Degit::Q_Degit(QWidget* parent) : QWidget(parent)
+{
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    applySize();
+    // Nothing is drawn until the first redrawing write: only the background.
+    m_surface.fill(degit::colourOf(m_model.BackColor()));
+}
+
+void Q_Degit::setBaseForeColor(uint32_t colour)
+{
+    m_model.setBaseForeColor(colour);
+    drawDegit();
+}
+
+void Q_Degit::setDegitForeColor(uint32_t colour)
+{
+    m_model.setDegitForeColor(colour);
+    drawDegit();
+}
+
+void Q_Degit::setBackColor(uint32_t colour)
+{
+    m_model.setBackColor(colour);
+    drawDegit();
+}
+
+void Q_Degit::setFillZero(int16_t value)
+{
+    m_model.setFillZero(value);
+}
+
+void Q_Degit::setZeroMode(int16_t value)
+{
+    m_model.setZeroMode(value);
+}
+
+void Q_Degit::setShift(int16_t value)
+{
+    m_model.setShift(value);
+}
+
+void Q_Degit::setKeta(int16_t value)
+{
+    m_model.setKeta(value);
+    applySize();
+    drawDegit();
+}
+
+void Q_Degit::setDegitSize(int16_t value)
+{
+    m_model.setDegitSize(value);
+    applySize();
+    drawDegit();
+}
+
+void Q_Degit::setDegitStyle(int16_t value)
+{
+    m_model.setDegitStyle(value);
+    drawDegit();
+}
+
+void Q_Degit::setValue(const QVariant& value)
+{
+    m_model.setValue(value);
+    drawDegit();
+}
+
+void Q_Degit::ResetDegit(bool nMode)
+{
+    drawText(m_model.resetDegit(nMode));
+}
+
+int32_t Q_Degit::ShowSetDlg()
+{
+    if (!m_companion)
+        return 0;
+    int16_t zeroMode = m_model.ZeroMode();
+    int16_t shift = m_model.Shift();
+    int16_t fillZero = m_model.FillZero();
+    const int32_t result =
+        m_companion->Call_dlg100(this, m_model.Keta(), zeroMode, shift, fillZero);
+    m_model.storeZeroSettings(zeroMode, shift, fillZero);
+    drawDegit();
+    return result;
+}
+
+QSize Q_Degit::sizeHint() const
+{
+    return {m_model.width(), m_model.height()};
+}
+
+void Q_Degit::applySize()
+{
+    setFixedSize(sizeHint());
+    if (m_surface.size() != sizeHint()) {
+        m_surface = QImage(sizeHint(), QImage::Format_RGB32);
+        m_surface.fill(degit::colourOf(m_model.BackColor()));
+    }
+    updateGeometry();
+}
+
+void Q_Degit::drawText(const QString& text)
+{
+    using namespace degit;
+    m_surface.fill(colourOf(m_model.BackColor()));
+
+    QPainterPath segments[segmentCount];
+    for (int s = 0; s < segmentCount; ++s)
+        segments[s] = segmentPath(m_model.DegitStyle(), m_model.DegitSize(), m_degitBold, s);
+
+    const int advance = m_model.cellWidth() + m_charExtra;
+    const int keta = m_model.Keta();
+    const QColor unlit = colourOf(m_model.BaseForeColor());
+    const QColor lit = colourOf(m_model.DegitForeColor());
+
+    QPainter p(&m_surface);
+    // Plain bars sit on whole pixels; the other styles are smoothed.
+    p.setRenderHint(QPainter::Antialiasing, m_model.DegitStyle() == 1 || m_model.DegitStyle() == 2);
+    const auto paintCell = [&](int cell, uint8_t bits, const QColor& colour) {
+        p.save();
+        p.translate(cell * advance, 0);
+        for (int s = 0; s < segmentCount; ++s) {
+            if (bits & (1u << s))
+                p.fillPath(segments[s], colour);
+        }
+        p.restore();
+    };
+    for (int cell = 0; cell < keta; ++cell)
+        paintCell(cell, allSegments, unlit);
+    // The text ends at the right edge: its characters fall on the last cells.
+    const int first = keta - static_cast<int>(text.size());
+    for (int i = 0; i < text.size(); ++i)
+        paintCell(first + i, segmentsOf(text.at(i)), lit);
+    p.end();
+    update();
+}
+
+void Q_Degit::paintEvent(QPaintEvent* /*event*/)
+{
+    QPainter p(this);
+    p.drawImage(0, 0, m_surface);
+}
+
+void Q_Degit::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    event->accept();
+    emit DblClick();
+}

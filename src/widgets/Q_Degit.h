@@ -1,0 +1,89 @@
+// Q_Degit: a row of seven-segment digit cells, painted directly. Every cell
+// shows an unlit "8" in BaseForeColor; the value's characters are lit over the
+// last cells in DegitForeColor. Rules live in degit::DegitModel; this widget
+// decides when to redraw and paints onto a persistent surface.
+#pragma once
+
+#include "widgets/DegitFormat.h"
+
+#include <QImage>
+#include <QPainterPath>
+#include <QWidget>
+
+class Companion;
+
+namespace degit {
+// The outline of one segment (a Segment bit index 0..6) inside a cell at the
+// origin, for a style (1 hexagonal slanted, 2 dotted, other plain bars) and a
+// size class.
+QPainterPath segmentPath(int16_t degitStyle, int16_t degitSize, bool bold, int segment);
+} // namespace degit
+
+class Q_Degit : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit Q_Degit(QWidget* parent = nullptr);
+
+    // Colours are 0x00BBGGRR.
+    uint32_t BaseForeColor() const { return m_model.BaseForeColor(); }
+    void setBaseForeColor(uint32_t colour);
+    uint32_t DegitForeColor() const { return m_model.DegitForeColor(); }
+    void setDegitForeColor(uint32_t colour);
+    uint32_t BackColor() const { return m_model.BackColor(); }
+    void setBackColor(uint32_t colour);
+
+    // These three take effect at the next redraw.
+    int16_t FillZero() const { return m_model.FillZero(); }
+    void setFillZero(int16_t value);
+    int16_t ZeroMode() const { return m_model.ZeroMode(); }
+    void setZeroMode(int16_t value);
+    int16_t Shift() const { return m_model.Shift(); }
+    void setShift(int16_t value);
+
+    int16_t Keta() const { return m_model.Keta(); }
+    void setKeta(int16_t value);
+    int16_t DegitSize() const { return m_model.DegitSize(); }
+    void setDegitSize(int16_t value);
+    int16_t DegitStyle() const { return m_model.DegitStyle(); }
+    void setDegitStyle(int16_t value);
+
+    // A number or a text.
+    QVariant Value() const { return m_model.Value(); }
+    void setValue(const QVariant& value);
+
+    bool UserSet() const { return m_model.UserSet(); }
+    void setUserSet(bool value) { m_model.setUserSet(value); }
+
+    // All segments lit (true) or none, whatever the zero settings.
+    void ResetDegit(bool nMode);
+    // The companion's digit settings dialog for this cell; 1 = confirmed.
+    // Without a companion nothing happens and 0 comes back.
+    int32_t ShowSetDlg();
+    void setCompanion(Companion* companion) { m_companion = companion; }
+
+    QSize sizeHint() const override;
+    // What was drawn last; it stays until the next redraw.
+    const QImage& surface() const { return m_surface; }
+
+signals:
+    void DblClick();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+private:
+    void drawDegit() { drawText(m_model.displayText()); }
+    void drawText(const QString& text);
+    void applySize();
+
+    degit::DegitModel m_model;
+    QImage m_surface;
+    Companion* m_companion = nullptr;
+    // Settings of the "major version 5 and later" systems: no extra spacing,
+    // bold (slightly thicker segments).
+    static constexpr int m_charExtra = 0;
+    static constexpr bool m_degitBold = true;
+};
