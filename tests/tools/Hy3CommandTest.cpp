@@ -1,0 +1,277 @@
+// The commands end to end on files: round trips, every refused input with its
+// located message, and outputs that are never left half-written.
+#include "FareFixture.h"
+#include "text/Sjis.h"
+#include "tools/Hy3Tool.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <csignal>
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+
+using namespace hy3;
+
+namespace {
+
+class Hy3Command : public ::testing::Test
+{
+protected:
+    QString path(const QString& name) const { return m_dir.filePath(name); }
+
+    QString write(const QString& name, const QByteArray& bytes) const
+    {
+        EXPECT_TRUE(writeBytes(path(name), bytes));
+        return path(name);
+    }
+
+    static QByteArray read(const QString& file)
+    {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    static std::string joined(const CommandResult& r) { return r.messages.join(u'\n').toStdString(); }
+
+    QTemporaryDir m_dir;
+};
+
+QString stopTable(int stops)
+{
+    QString text = QStringLiteral("StopName,SeiriNum,1\n");
+    for (int i = 1; i <= stops; ++i)
+        text += QStringLiteral("停留所%1,%1,170\n").arg(i);
+    return text;
+}
+
+} // namespace
+
+TEST_F(Hy3Command, BuildThenDumpGivesTheCsvBack)
+{
+    // The dump's own layout: 24 columns named at least, trailing zeros left off.
+    QString csv = QStringLiteral("StopName,SeiriNum");
+    for (int k = 1; k <= 30; ++k)
+        csv += QStringLiteral(",%1").arg(k);
+    csv += QStringLiteral("\n駅前,1,170,0,-1") + QStringLiteral(",0").repeated(26) +
+           QStringLiteral(",1\n" // column 30
+                          "\"本町, \"\"北\"\"\",2,190,170\n"
+                          "\"\",0\n"
+                          "市民文化センター前,32767,-32768\n");
+    const QString in = write(QStringLiteral("in.csv"), csv.toUtf8());
+    const QString out = path(QStringLiteral("1.hy3"));
+
+    const CommandResult built = runCommand({QStringLiteral("build"), in, out});
+    ASSERT_EQ(built.exitCode, ExitOk) << joined(built);
+    EXPECT_EQ(parseFareFile(read(out), 1).records.size(), 4u);
+
+    const CommandResult dumped = runCommand({QStringLiteral("dump"), out});
+    ASSERT_EQ(dumped.exitCode, ExitOk) << joined(dumped);
+    EXPECT_TRUE(dumped.messages.isEmpty()) << joined(dumped);
+    EXPECT_EQ(dumped.standardOutput.toStdString(), csv.toStdString());
+}
+
+TEST_F(Hy3Command, ShiftJisAndBomUtf8InputsBuildTheSameFile)
+{
+    const QString csv = QStringLiteral("停名,整理券,1,2\n髙田橋,1,170\nﾊﾞｽﾀｰﾐﾅﾙ,2,190,170\n");
+    const QString utf8In = write(QStringLiteral("bom.csv"), "\xEF\xBB\xBF" + csv.toUtf8());
+    const QString sjisIn = write(QStringLiteral("sjis.csv"), sjis::fromUnicode(csv));
+    ASSERT_EQ(runCommand({QStringLiteral("build"), utf8In, path(QStringLiteral("a.hy3"))}).exitCode,
+              ExitOk);
+    ASSERT_EQ(runCommand({QStringLiteral("build"), sjisIn, path(QStringLiteral("b.hy3"))}).exitCode,
+              ExitOk);
+    const QByteArray a = read(path(QStringLiteral("a.hy3")));
+    EXPECT_EQ(a, read(path(QStringLiteral("b.hy3"))));
+    EXPECT_EQ(parseFareFile(a, 1).records.at(0).StopName, QStringLiteral("髙田橋"));
+}
+
+TEST_F(Hy3Command, RefusedInputNamesFileLineAndColumnAndWritesNothing)
+{
+    struct Case
+    {
+        const char* name;
+        const char* command;
+        QString csv;
+        const char* where; // after "FILE:"
+        const char* says;
+    };
+    const QString triangleHead = QStringLiteral("[stops]\nn,t\nA,1\nB,2\nC,3\n[fares]\n");
+    const Case cases[] = {
+        {"more than 301 stops", "build", stopTable(302), "303:1: ", "more than 301 stops"},
+        {"value above 32767", "build", QStringLiteral("n,t,1\nA,1,32768\nB,1\n"), "2:3: ",
+         "outside -32768..32767"},
+        {"value below -32768", "build", QStringLiteral("n,t,1\nA,1\nB,1,-32769\n"), "3:3: ",
+         "outside -32768..32767"},
+        {"ticket outside 16 bits", "build", QStringLiteral("n,t\nA,40000\nB,1\n"), "2:2: ",
+         "outside"},
+        {"ticket not a number", "build", QStringLiteral("n,t\nA,1\nB,二\n"), "3:2: ",
+         "ticket number \"二\" is not a number"},
+        {"ticket missing", "build", QStringLiteral("n,t,1\nA,1\nB,,170\n"), "3:2: ",
+         "ticket number is missing"},
+        {"fare not a number", "build", QStringLiteral("n,t,1,2\nA,1,170,abc\nB,1\n"), "2:4: ",
+         "not a number"},
+        {"name code page 932 cannot hold", "build", QStringLiteral("n,t\nA,1\nバス🚌前,2\n"),
+         "3:1: ", "'🚌' (U+1F68C)"},
+        {"no header line", "build", QStringLiteral("駅前,1,170\n本町,2,190\n"), "1:2: ",
+         "header"},
+        {"header column out of range", "build", QStringLiteral("n,t,1,151\nA,1\nB,1\n"),
+         "1:4: ", "fare column number"},
+        {"header column twice", "build", QStringLiteral("n,t,1,1\nA,1\nB,1\n"), "1:4: ",
+         "named twice"},
+        {"value without a header column", "build", QStringLiteral("n,t,1\nA,1,170,5\nB,1\n"),
+         "2:4: ", "no fare column"},
+        {"one stop only", "build", QStringLiteral("n,t\nA,1\n"), "1:1: ", "at least 2"},
+        {"unclosed quote", "build", QStringLiteral("n,t\n\"A,1\nB,1\n"), "2:1: ",
+         "never closed"},
+        {"triangle row too short", "triangle", triangleHead + QStringLiteral("170\n190,170\n210,190\n"),
+         "9:3: ", "not square"},
+        {"triangle row too long", "triangle", triangleHead + QStringLiteral("170,5\n190,170\n210,190,170\n"),
+         "7:2: ", "not square"},
+        {"triangle hole", "triangle", triangleHead + QStringLiteral("170\n,170\n210,190,170\n"),
+         "8:1: ", "hole"},
+        {"triangle fare out of range", "triangle",
+         triangleHead + QStringLiteral("170\n190,170\n210,99999,170\n"), "9:2: ", "outside"},
+        {"ticket beyond the triangle", "triangle", triangleHead + QStringLiteral("170\n190,170\n"),
+         "5:2: ", "ticket number 3 has no row"},
+        {"ticket zero in a triangle route", "triangle",
+         QStringLiteral("[stops]\nn,t\nA,0\nB,1\n[fares]\n170\n"), "3:2: ", "ticket number 0"},
+        {"extra column inside the triangle", "triangle",
+         QStringLiteral("[stops]\nn,t,2\nA,1\nB,2\n[fares]\n170\n190,170\n"), "2:3: ",
+         "filled from the fare triangle"},
+        {"no stops marker", "triangle", QStringLiteral("n,t\nA,1\n"), "1:1: ", "[stops]"},
+        {"no fares marker", "triangle", QStringLiteral("\n[stops]\nn,t\nA,1\nB,1\n"), "2:1: ",
+         "[fares]"},
+        {"empty fares block", "triangle", QStringLiteral("[stops]\nn,t\nA,1\nB,1\n[fares]\n"),
+         "5:1: ", "empty"},
+        {"announcement with two fields", "tape", QStringLiteral("次は本町です,1,0\n次は峠です,1\n"),
+         "2:3: ", "three fields"},
+        {"announcement link not a number", "tape", QStringLiteral("次は本町です,yes,0\n"), "1:2: ",
+         "link \"yes\" is not a number"},
+        {"announcement with a quote", "tape", QStringLiteral("\"次は\"\"本町\"\"\",1,0\n"), "1:1: ",
+         "double quote"},
+        {"announcement code page 932 cannot hold", "tape", QStringLiteral("ok,0,0\nバス☕,0,0\n"),
+         "2:1: ", "'☕'"},
+    };
+    for (const Case& c : cases) {
+        const QString in = write(QStringLiteral("in.csv"), c.csv.toUtf8());
+        const QString out = path(QStringLiteral("out.bin"));
+        const CommandResult r = runCommand({QString::fromUtf8(c.command), in, out});
+        EXPECT_EQ(r.exitCode, ExitBadInput) << c.name;
+        ASSERT_EQ(r.messages.size(), 1) << c.name << ": " << joined(r);
+        const QString message = r.messages.front();
+        EXPECT_TRUE(message.startsWith(in + u':' + QString::fromUtf8(c.where)))
+            << c.name << ": " << message.toStdString();
+        EXPECT_TRUE(message.contains(QString::fromUtf8(c.says)))
+            << c.name << ": " << message.toStdString();
+        EXPECT_FALSE(message.contains(u'\n')) << c.name;
+        EXPECT_FALSE(QFile::exists(out)) << c.name;
+    }
+    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("in.csv")})
+        << "a temporary file was left behind";
+}
+
+TEST_F(Hy3Command, RefusedInputKeepsThePreviousOutput)
+{
+    const QString out = write(QStringLiteral("120.hy3"), "old route");
+    const QString in = write(QStringLiteral("bad.csv"), "n,t\nA,x\nB,1\n");
+    EXPECT_EQ(runCommand({QStringLiteral("build"), in, out}).exitCode, ExitBadInput);
+    EXPECT_EQ(read(out), "old route");
+}
+
+TEST_F(Hy3Command, DumpReadsWhatTheDisplayWouldRefuseForItsSection)
+{
+    // One record: every section is refused by the display, but the dump shows it.
+    const QString file =
+        write(QStringLiteral("1.hy3"), writeFareFile({stop(QStringLiteral("峠"), 3, {210})}));
+    const CommandResult r = runCommand({QStringLiteral("dump"), file});
+    ASSERT_EQ(r.exitCode, ExitOk) << joined(r);
+    EXPECT_TRUE(QString::fromUtf8(r.standardOutput).endsWith(QStringLiteral("\n峠,3,210\n")));
+}
+
+TEST_F(Hy3Command, DumpReportsBrokenFilesWithTheirOffset)
+{
+    const QByteArray good = writeFareFile({stop(QStringLiteral("駅前"), 1), stop(QStringLiteral("本町"), 2)});
+    QByteArray badName = good;
+    badName[4] = '\x81'; // lead byte followed by 0x4F... 0x81 0x4F is valid; break the trail
+    badName[5] = '\x20';
+    struct Case
+    {
+        const char* name;
+        QByteArray bytes;
+        int exitCode;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"empty file", QByteArray(), ExitBadInput, "truncated at byte offset 0"},
+        {"cut inside record 2", good.left(good.size() - 10), ExitBadInput,
+         "truncated at byte offset 608: record 2 of 2"},
+        {"negative count", QByteArray("\xFF\xFF", 2), ExitBadInput, "record count -1"},
+        {"count over 301", QByteArray("\x2E\x01", 2), ExitBadInput, "302"},
+        {"trailing bytes", good + "xyz", ExitOk, "3 byte(s) after the last record, from byte offset 618"},
+        {"name not Shift-JIS", badName, ExitOk, "record 1 at byte offset 2"},
+    };
+    for (const Case& c : cases) {
+        const QString file = write(QStringLiteral("f.hy3"), c.bytes);
+        const CommandResult r = runCommand({QStringLiteral("dump"), file});
+        EXPECT_EQ(r.exitCode, c.exitCode) << c.name;
+        ASSERT_EQ(r.messages.size(), 1) << c.name << ": " << joined(r);
+        EXPECT_TRUE(r.messages.front().startsWith(file + QStringLiteral(": ")))
+            << c.name << ": " << joined(r);
+        EXPECT_TRUE(r.messages.front().contains(QString::fromUtf8(c.says)))
+            << c.name << ": " << joined(r);
+    }
+}
+
+TEST_F(Hy3Command, MissingInputAndUnwritableOutputFail)
+{
+    const QString in = write(QStringLiteral("in.csv"), stopTable(2).toUtf8());
+    const CommandResult missing =
+        runCommand({QStringLiteral("build"), path(QStringLiteral("none.csv")), path(QStringLiteral("o.hy3"))});
+    EXPECT_EQ(missing.exitCode, ExitBadInput);
+    EXPECT_TRUE(missing.messages.value(0).startsWith(path(QStringLiteral("none.csv")) + u':'));
+
+    const QString noFolder = path(QStringLiteral("no/such/folder/o.hy3"));
+    const CommandResult unwritable = runCommand({QStringLiteral("build"), in, noFolder});
+    EXPECT_EQ(unwritable.exitCode, ExitBadInput);
+    EXPECT_TRUE(unwritable.messages.value(0).startsWith(noFolder + u':')) << joined(unwritable);
+}
+
+TEST_F(Hy3Command, ShortWriteIsCancelledNotCommitted)
+{
+    // A file-size limit makes write() come up short, as a full disk does.
+    const QString out = write(QStringLiteral("big.hy3"), "old route");
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 4096;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const auto error = writeFileAtomically(out, QByteArray(64 * 1024, 'x'));
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, oldHandler);
+
+    ASSERT_TRUE(error.has_value());
+    EXPECT_TRUE(error->startsWith(out + u':'));
+    EXPECT_EQ(read(out), "old route");
+    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("big.hy3")});
+}
+
+TEST_F(Hy3Command, UsageErrors)
+{
+    const QStringList cases[] = {
+        {},
+        {QStringLiteral("frobnicate")},
+        {QStringLiteral("dump")},
+        {QStringLiteral("build"), QStringLiteral("only-one.csv")},
+        {QStringLiteral("triangle"), QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")},
+    };
+    for (const QStringList& args : cases) {
+        const CommandResult r = runCommand(args);
+        EXPECT_EQ(r.exitCode, ExitUsage) << args.join(u' ').toStdString();
+        EXPECT_EQ(r.messages.size(), 1);
+    }
+    const CommandResult help = runCommand({QStringLiteral("--help")});
+    EXPECT_EQ(help.exitCode, ExitOk);
+    for (const char* command : {"dump", "build", "triangle", "tape", "Example"})
+        EXPECT_TRUE(help.standardOutput.contains(command)) << command;
+}
