@@ -40,6 +40,12 @@ Parsed<std::vector<CsvRow>> parseCsv(const QString& text)
             CsvField field;
             field.line = line;
             const int column = static_cast<int>(row.fields.size()) + 1;
+            // Hand-typed files put spaces after the comma before a quoted field.
+            qsizetype q = i;
+            while (q < n && text[q] == u' ')
+                ++q;
+            if (q < n && text[q] == u'"')
+                i = q;
             if (i < n && text[i] == u'"') {
                 const int quoteLine = line;
                 ++i;

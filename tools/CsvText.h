@@ -19,8 +19,7 @@ struct InputError
 };
 
 // A value, or why there is none.
-template <typename T>
-struct Parsed
+template <typename T> struct Parsed
 {
     T value{};
     std::optional<InputError> error;
@@ -33,7 +32,12 @@ struct Parsed
     }
 };
 
-enum class TextEncoding { Utf8, Utf8WithBom, ShiftJis };
+enum class TextEncoding
+{
+    Utf8,
+    Utf8WithBom,
+    ShiftJis
+};
 
 struct CsvField
 {

@@ -103,8 +103,7 @@ CommandResult dump(const QString& path)
     return r;
 }
 
-template <typename Reader>
-CommandResult convert(const QString& in, const QString& out, Reader read)
+template <typename Reader> CommandResult convert(const QString& in, const QString& out, Reader read)
 {
     QString error;
     const auto bytes = readWholeFile(in, error);
@@ -121,8 +120,7 @@ CommandResult convert(const QString& in, const QString& out, Reader read)
     return {};
 }
 
-template <typename ReadRecords>
-auto fareFileFrom(ReadRecords readRecords)
+template <typename ReadRecords> auto fareFileFrom(ReadRecords readRecords)
 {
     return [readRecords](const std::vector<CsvRow>& rows) {
         Parsed<QByteArray> result;

@@ -9,7 +9,8 @@
 
 namespace hy3 {
 
-enum ExitCode : int {
+enum ExitCode : int
+{
     ExitOk = 0,
     ExitBadInput = 1, // a file could not be read, was refused or could not be written
     ExitUsage = 2,    // unknown command or wrong number of arguments

@@ -10,8 +10,7 @@ namespace hy3 {
 
 namespace {
 
-template <typename T>
-Parsed<T> fail(const InputError& e)
+template <typename T> Parsed<T> fail(const InputError& e)
 {
     Parsed<T> p;
     p.error = e;
@@ -61,8 +60,8 @@ struct StopBlock
 {
     std::vector<StopRecord> stops;
     int headerLine = 0;
-    std::vector<int> columns;         // fare column of each header field from the third
-    std::vector<CsvField> tickets;    // each stop's ticket cell, for later checks
+    std::vector<int> columns;      // fare column of each header field from the third
+    std::vector<CsvField> tickets; // each stop's ticket cell, for later checks
 };
 
 using RowIt = std::vector<CsvRow>::const_iterator;
@@ -74,7 +73,8 @@ Parsed<StopBlock> readStopBlock(RowIt begin, RowIt end, int lineBefore)
 
     RowIt it = std::find_if(begin, end, [](const CsvRow& r) { return !r.isBlank(); });
     if (it == end)
-        return fail<StopBlock>(at(lineBefore + 1, 1, QStringLiteral("no header line and no stops")));
+        return fail<StopBlock>(
+            at(lineBefore + 1, 1, QStringLiteral("no header line and no stops")));
 
     // Header.
     const CsvRow& header = *it;
@@ -194,8 +194,8 @@ QString writeStopTable(const std::vector<StopRecord>& records)
 Parsed<std::vector<StopRecord>> readTriangleRoute(const std::vector<CsvRow>& rows)
 {
     using Result = Parsed<std::vector<StopRecord>>;
-    const auto first = std::find_if(rows.begin(), rows.end(),
-                                    [](const CsvRow& r) { return !r.isBlank(); });
+    const auto first =
+        std::find_if(rows.begin(), rows.end(), [](const CsvRow& r) { return !r.isBlank(); });
     if (first == rows.end() || !isMarker(*first, "[stops]"))
         return fail<std::vector<StopRecord>>(
             at(first == rows.end() ? 1 : first->line, 1,
@@ -223,12 +223,12 @@ Parsed<std::vector<StopRecord>> readTriangleRoute(const std::vector<CsvRow>& row
                 at(row.line, 1, QStringLiteral("more than 150 fare sections")));
         const qsizetype used = row.usedFields();
         if (used != j)
-            return fail<std::vector<StopRecord>>(at(
-                row.line, static_cast<int>(std::min<qsizetype>(used, j)) + 1,
-                QStringLiteral("the fare triangle is not square: row %1 holds %2 fare(s), it "
-                               "needs %1 (from sections 1..%1)")
-                    .arg(j)
-                    .arg(used)));
+            return fail<std::vector<StopRecord>>(
+                at(row.line, static_cast<int>(std::min<qsizetype>(used, j)) + 1,
+                   QStringLiteral("the fare triangle is not square: row %1 holds %2 fare(s), it "
+                                  "needs %1 (from sections 1..%1)")
+                       .arg(j)
+                       .arg(used)));
         std::vector<int16_t> fares(static_cast<size_t>(j));
         for (int i = 1; i <= j; ++i) {
             const CsvField& f = row.fields[static_cast<size_t>(i - 1)];

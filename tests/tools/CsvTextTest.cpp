@@ -1,6 +1,6 @@
 // CSV splitting, encoding detection and the integer cells.
-#include "text/Sjis.h"
 #include "tools/CsvText.h"
+#include "text/Sjis.h"
 
 #include <gtest/gtest.h>
 
@@ -45,9 +45,13 @@ TEST(CsvText, SplitsFieldsAsSpreadsheetsWriteThem)
         {"quoted comma", "\"本町, 北\",2", {{"本町, 北", "2"}}, {1}},
         {"doubled quotes", "\"say \"\"hi\"\"\",1", {{"say \"hi\"", "1"}}, {1}},
         {"empty and trailing fields", ",,x,\n", {{"", "", "x", ""}}, {1}},
-        {"quoted line break counts lines", "\"a\nb\",1\nc,2\n", {{"a\nb", "1"}, {"c", "2"}}, {1, 3}},
+        {"quoted line break counts lines",
+         "\"a\nb\",1\nc,2\n",
+         {{"a\nb", "1"}, {"c", "2"}},
+         {1, 3}},
         {"blank line is a row", "a\n\nb\n", {{"a"}, {""}, {"b"}}, {1, 2, 3}},
         {"space after closing quote", "\"a\" ,1", {{"a", "1"}}, {1}},
+        {"spaces around a quoted field", "1, \"a,b\" ,2", {{"1", "a,b", "2"}}, {1}},
     };
     for (const Case& c : cases) {
         const auto parsed = parseCsv(QString::fromUtf8(c.text));
@@ -113,9 +117,11 @@ TEST(CsvText, DecimalCells)
         std::optional<long long> value;
     };
     const Case cases[] = {
-        {"210", 210},   {" -1 ", -1},      {"+5", 5},          {"-32769", -32769},
-        {"", {}},       {"-", {}},         {"1.0", {}},        {"２１０", {}},
-        {"12a", {}},    {"99999999999999999999", 1'000'000'000'000LL},
+        {"210", 210}, {" -1 ", -1},
+        {"+5", 5},    {"-32769", -32769},
+        {"", {}},     {"-", {}},
+        {"1.0", {}},  {"２１０", {}},
+        {"12a", {}},  {"99999999999999999999", 1'000'000'000'000LL},
     };
     for (const Case& c : cases)
         EXPECT_EQ(parseDecimal(QString::fromUtf8(c.text)), c.value) << c.text;

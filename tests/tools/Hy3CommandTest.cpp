@@ -32,7 +32,10 @@ protected:
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
 
-    static std::string joined(const CommandResult& r) { return r.messages.join(u'\n').toStdString(); }
+    static std::string joined(const CommandResult& r)
+    {
+        return r.messages.join(u'\n').toStdString();
+    }
 
     QTemporaryDir m_dir;
 };
@@ -98,35 +101,33 @@ TEST_F(Hy3Command, RefusedInputNamesFileLineAndColumnAndWritesNothing)
     const QString triangleHead = QStringLiteral("[stops]\nn,t\nA,1\nB,2\nC,3\n[fares]\n");
     const Case cases[] = {
         {"more than 301 stops", "build", stopTable(302), "303:1: ", "more than 301 stops"},
-        {"value above 32767", "build", QStringLiteral("n,t,1\nA,1,32768\nB,1\n"), "2:3: ",
-         "outside -32768..32767"},
-        {"value below -32768", "build", QStringLiteral("n,t,1\nA,1\nB,1,-32769\n"), "3:3: ",
-         "outside -32768..32767"},
-        {"ticket outside 16 bits", "build", QStringLiteral("n,t\nA,40000\nB,1\n"), "2:2: ",
-         "outside"},
-        {"ticket not a number", "build", QStringLiteral("n,t\nA,1\nB,二\n"), "3:2: ",
-         "ticket number \"二\" is not a number"},
-        {"ticket missing", "build", QStringLiteral("n,t,1\nA,1\nB,,170\n"), "3:2: ",
-         "ticket number is missing"},
-        {"fare not a number", "build", QStringLiteral("n,t,1,2\nA,1,170,abc\nB,1\n"), "2:4: ",
-         "not a number"},
+        {"value above 32767", "build", QStringLiteral("n,t,1\nA,1,32768\nB,1\n"),
+         "2:3: ", "outside -32768..32767"},
+        {"value below -32768", "build", QStringLiteral("n,t,1\nA,1\nB,1,-32769\n"),
+         "3:3: ", "outside -32768..32767"},
+        {"ticket outside 16 bits", "build", QStringLiteral("n,t\nA,40000\nB,1\n"),
+         "2:2: ", "outside"},
+        {"ticket not a number", "build", QStringLiteral("n,t\nA,1\nB,二\n"),
+         "3:2: ", "ticket number \"二\" is not a number"},
+        {"ticket missing", "build", QStringLiteral("n,t,1\nA,1\nB,,170\n"),
+         "3:2: ", "ticket number is missing"},
+        {"fare not a number", "build", QStringLiteral("n,t,1,2\nA,1,170,abc\nB,1\n"),
+         "2:4: ", "not a number"},
         {"name code page 932 cannot hold", "build", QStringLiteral("n,t\nA,1\nバス🚌前,2\n"),
          "3:1: ", "'🚌' (U+1F68C)"},
-        {"no header line", "build", QStringLiteral("駅前,1,170\n本町,2,190\n"), "1:2: ",
-         "header"},
+        {"no header line", "build", QStringLiteral("駅前,1,170\n本町,2,190\n"), "1:2: ", "header"},
         {"header column out of range", "build", QStringLiteral("n,t,1,151\nA,1\nB,1\n"),
          "1:4: ", "fare column number"},
-        {"header column twice", "build", QStringLiteral("n,t,1,1\nA,1\nB,1\n"), "1:4: ",
-         "named twice"},
+        {"header column twice", "build", QStringLiteral("n,t,1,1\nA,1\nB,1\n"),
+         "1:4: ", "named twice"},
         {"value without a header column", "build", QStringLiteral("n,t,1\nA,1,170,5\nB,1\n"),
          "2:4: ", "no fare column"},
         {"one stop only", "build", QStringLiteral("n,t\nA,1\n"), "1:1: ", "at least 2"},
-        {"unclosed quote", "build", QStringLiteral("n,t\n\"A,1\nB,1\n"), "2:1: ",
-         "never closed"},
-        {"triangle row too short", "triangle", triangleHead + QStringLiteral("170\n190,170\n210,190\n"),
-         "9:3: ", "not square"},
-        {"triangle row too long", "triangle", triangleHead + QStringLiteral("170,5\n190,170\n210,190,170\n"),
-         "7:2: ", "not square"},
+        {"unclosed quote", "build", QStringLiteral("n,t\n\"A,1\nB,1\n"), "2:1: ", "never closed"},
+        {"triangle row too short", "triangle",
+         triangleHead + QStringLiteral("170\n190,170\n210,190\n"), "9:3: ", "not square"},
+        {"triangle row too long", "triangle",
+         triangleHead + QStringLiteral("170,5\n190,170\n210,190,170\n"), "7:2: ", "not square"},
         {"triangle hole", "triangle", triangleHead + QStringLiteral("170\n,170\n210,190,170\n"),
          "8:1: ", "hole"},
         {"triangle fare out of range", "triangle",
@@ -136,19 +137,19 @@ TEST_F(Hy3Command, RefusedInputNamesFileLineAndColumnAndWritesNothing)
         {"ticket zero in a triangle route", "triangle",
          QStringLiteral("[stops]\nn,t\nA,0\nB,1\n[fares]\n170\n"), "3:2: ", "ticket number 0"},
         {"extra column inside the triangle", "triangle",
-         QStringLiteral("[stops]\nn,t,2\nA,1\nB,2\n[fares]\n170\n190,170\n"), "2:3: ",
-         "filled from the fare triangle"},
+         QStringLiteral("[stops]\nn,t,2\nA,1\nB,2\n[fares]\n170\n190,170\n"),
+         "2:3: ", "filled from the fare triangle"},
         {"no stops marker", "triangle", QStringLiteral("n,t\nA,1\n"), "1:1: ", "[stops]"},
-        {"no fares marker", "triangle", QStringLiteral("\n[stops]\nn,t\nA,1\nB,1\n"), "2:1: ",
-         "[fares]"},
+        {"no fares marker", "triangle", QStringLiteral("\n[stops]\nn,t\nA,1\nB,1\n"),
+         "2:1: ", "[fares]"},
         {"empty fares block", "triangle", QStringLiteral("[stops]\nn,t\nA,1\nB,1\n[fares]\n"),
          "5:1: ", "empty"},
         {"announcement with two fields", "tape", QStringLiteral("次は本町です,1,0\n次は峠です,1\n"),
          "2:3: ", "three fields"},
-        {"announcement link not a number", "tape", QStringLiteral("次は本町です,yes,0\n"), "1:2: ",
-         "link \"yes\" is not a number"},
-        {"announcement with a quote", "tape", QStringLiteral("\"次は\"\"本町\"\"\",1,0\n"), "1:1: ",
-         "double quote"},
+        {"announcement link not a number", "tape", QStringLiteral("次は本町です,yes,0\n"),
+         "1:2: ", "link \"yes\" is not a number"},
+        {"announcement with a quote", "tape", QStringLiteral("\"次は\"\"本町\"\"\",1,0\n"),
+         "1:1: ", "double quote"},
         {"announcement code page 932 cannot hold", "tape", QStringLiteral("ok,0,0\nバス☕,0,0\n"),
          "2:1: ", "'☕'"},
     };
@@ -190,7 +191,8 @@ TEST_F(Hy3Command, DumpReadsWhatTheDisplayWouldRefuseForItsSection)
 
 TEST_F(Hy3Command, DumpReportsBrokenFilesWithTheirOffset)
 {
-    const QByteArray good = writeFareFile({stop(QStringLiteral("駅前"), 1), stop(QStringLiteral("本町"), 2)});
+    const QByteArray good =
+        writeFareFile({stop(QStringLiteral("駅前"), 1), stop(QStringLiteral("本町"), 2)});
     QByteArray badName = good;
     badName[4] = '\x81'; // lead byte followed by 0x4F... 0x81 0x4F is valid; break the trail
     badName[5] = '\x20';
@@ -207,7 +209,8 @@ TEST_F(Hy3Command, DumpReportsBrokenFilesWithTheirOffset)
          "truncated at byte offset 608: record 2 of 2"},
         {"negative count", QByteArray("\xFF\xFF", 2), ExitBadInput, "record count -1"},
         {"count over 301", QByteArray("\x2E\x01", 2), ExitBadInput, "302"},
-        {"trailing bytes", good + "xyz", ExitOk, "3 byte(s) after the last record, from byte offset 618"},
+        {"trailing bytes", good + "xyz", ExitOk,
+         "3 byte(s) after the last record, from byte offset 618"},
         {"name not Shift-JIS", badName, ExitOk, "record 1 at byte offset 2"},
     };
     for (const Case& c : cases) {
@@ -225,8 +228,8 @@ TEST_F(Hy3Command, DumpReportsBrokenFilesWithTheirOffset)
 TEST_F(Hy3Command, MissingInputAndUnwritableOutputFail)
 {
     const QString in = write(QStringLiteral("in.csv"), stopTable(2).toUtf8());
-    const CommandResult missing =
-        runCommand({QStringLiteral("build"), path(QStringLiteral("none.csv")), path(QStringLiteral("o.hy3"))});
+    const CommandResult missing = runCommand(
+        {QStringLiteral("build"), path(QStringLiteral("none.csv")), path(QStringLiteral("o.hy3"))});
     EXPECT_EQ(missing.exitCode, ExitBadInput);
     EXPECT_TRUE(missing.messages.value(0).startsWith(path(QStringLiteral("none.csv")) + u':'));
 

@@ -51,12 +51,14 @@ TEST(Hy3Exe, ExitCodesAndStreams)
 
     const ProcessRun refused = run({QStringLiteral("build"), bad, out});
     EXPECT_EQ(refused.exitCode, 1);
-    EXPECT_EQ(refused.err, (bad + QStringLiteral(":3:2: ticket number \"x\" is not a number\n")).toUtf8());
+    EXPECT_EQ(refused.err,
+              (bad + QStringLiteral(":3:2: ticket number \"x\" is not a number\n")).toUtf8());
     EXPECT_FALSE(QFile::exists(out));
 
     EXPECT_EQ(run({QStringLiteral("build"), good, out}).exitCode, 0);
     const ProcessRun dumped = run({QStringLiteral("dump"), out});
     EXPECT_EQ(dumped.exitCode, 0);
-    EXPECT_TRUE(dumped.out.contains("\n\xE9\xA7\x85\xE5\x89\x8D,1,170\nB,2,190,170\n")) << dumped.out.constData();
+    EXPECT_TRUE(dumped.out.contains("\n\xE9\xA7\x85\xE5\x89\x8D,1,170\nB,2,190,170\n"))
+        << dumped.out.constData();
     EXPECT_TRUE(dumped.err.isEmpty());
 }

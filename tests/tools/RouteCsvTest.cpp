@@ -1,7 +1,7 @@
 // The stop table, the fare-triangle route and the announcement list.
+#include "tools/RouteCsv.h"
 #include "FareFixture.h"
 #include "text/Sjis.h"
-#include "tools/RouteCsv.h"
 
 #include <gtest/gtest.h>
 
@@ -16,8 +16,7 @@ std::vector<CsvRow> rowsOf(const QString& text)
     return parsed.value;
 }
 
-template <typename T>
-const InputError& errorOf(const Parsed<T>& p)
+template <typename T> const InputError& errorOf(const Parsed<T>& p)
 {
     static const InputError none{0, 0, QStringLiteral("no error")};
     return p.error ? *p.error : none;
@@ -94,8 +93,8 @@ TEST(FareTriangle, ExpandsAPublishedTableIntoRows)
 TEST(FareTriangle, ReturningToAnEarlierSectionUsesTheSameFare)
 {
     // A loop: the bus comes back into section 1 after section 2.
-    const auto parsed = readTriangleRoute(rowsOf(QStringLiteral(
-        "[stops]\nn,t\nA,1\nB,2\nC,1\n[fares]\n170\n200,170\n")));
+    const auto parsed = readTriangleRoute(
+        rowsOf(QStringLiteral("[stops]\nn,t\nA,1\nB,2\nC,1\n[fares]\n170\n200,170\n")));
     ASSERT_FALSE(parsed.error) << errorOf(parsed).what.toStdString();
     EXPECT_EQ(parsed.value[2].fare(1), 170);
     EXPECT_EQ(parsed.value[2].fare(2), 200);
@@ -110,7 +109,7 @@ TEST(Tape, WritesQuotedShiftJisLines)
     const std::vector<TapeLine> expected = {{QStringLiteral("次は、本町, 北です。"), 1, 2},
                                             {QStringLiteral("ご乗車ありがとうございます"), 0, 0}};
     EXPECT_EQ(parsed.value, expected);
-    EXPECT_EQ(writeTapeFile(parsed.value),
-              "\"" + sjis::fromUnicode(expected[0].text) + "\",1,2\r\n\"" +
-                  sjis::fromUnicode(expected[1].text) + "\",0,0\r\n");
+    EXPECT_EQ(writeTapeFile(parsed.value), "\"" + sjis::fromUnicode(expected[0].text) +
+                                               "\",1,2\r\n\"" +
+                                               sjis::fromUnicode(expected[1].text) + "\",0,0\r\n");
 }

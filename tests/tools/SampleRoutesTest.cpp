@@ -80,10 +80,12 @@ TEST_P(SampleRoute, TapeStepsThroughEveryStop)
 }
 
 INSTANTIATE_TEST_SUITE_P(Routes, SampleRoute,
-                         ::testing::Values(Sample{"1.hy3", "1tp.csv"}, Sample{"120.hy3", "120tp.csv"}),
+                         ::testing::Values(Sample{"1.hy3", "1tp.csv"},
+                                           Sample{"120.hy3", "120tp.csv"}),
                          [](const auto& info) {
-                             return "route" + std::string(info.param.fareFile).substr(
-                                                  0, std::string(info.param.fareFile).find('.'));
+                             return "route" +
+                                    std::string(info.param.fareFile)
+                                        .substr(0, std::string(info.param.fareFile).find('.'));
                          });
 
 TEST(SampleRoutes, ExpressMarksTheTicketsItSkips)
