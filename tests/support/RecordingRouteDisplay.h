@@ -1,0 +1,118 @@
+// Test doubles of the route seams: RecordingRouteDisplay keeps what each fare
+// cell, the strip and the locked controls would show, and logs every call in
+// order; FakeEntryPanel holds what the entry frames hold.
+#pragma once
+
+#include "fare/RouteDisplay.h"
+
+#include <QRegularExpression>
+#include <QStringList>
+#include <array>
+#include <functional>
+#include <vector>
+
+class RecordingRouteDisplay final : public RouteDisplay
+{
+public:
+    enum class Look { Value, Lit, Blank };
+    struct Cell
+    {
+        Look look = Look::Blank;
+        QVariant value;
+    };
+
+    void setCellValue(int cell, const QVariant& value) override
+    {
+        cells.at(static_cast<size_t>(cell)) = {Look::Value, value};
+        log << QStringLiteral("value %1 %2").arg(cell).arg(value.toString());
+    }
+    void ResetDegit(int cell, bool lit) override
+    {
+        cells.at(static_cast<size_t>(cell)) = {lit ? Look::Lit : Look::Blank, QVariant()};
+        log << QStringLiteral("reset %1 %2").arg(cell).arg(lit ? "lit" : "blank");
+    }
+    void processPendingEvents() override
+    {
+        log << QStringLiteral("events");
+        if (onEvents)
+            onEvents();
+    }
+    void SetChimei(const QString& name) override
+    {
+        chimei = name;
+        log << QStringLiteral("chimei ") + name;
+    }
+    void LoadTapeData(const QString& folder, const QString& route) override
+    {
+        log << QStringLiteral("tape %1 %2").arg(folder, route);
+        tapeRoutes << route;
+        if (onTape)
+            onTape();
+    }
+    void clearPreview() override { log << QStringLiteral("clearPreview"); }
+    void drawPreview(const SeirikenDraw& draw) override
+    {
+        log << QStringLiteral("drawPreview");
+        draws.push_back(draw);
+    }
+    bool nightFare() const override { return night; }
+    void stopClockTimer() override
+    {
+        timerRunning = false;
+        log << QStringLiteral("stopTimer");
+    }
+    void setClockCellsBlank() override
+    {
+        clockBlank = true;
+        log << QStringLiteral("clockBlank");
+    }
+    void startClockTimerIfVisible() override
+    {
+        timerRunning = clockVisible;
+        log << QStringLiteral("startTimerIfVisible");
+    }
+    bool tapeAvailable() const override { return tapeOk; }
+    void setTapeGroupEnabled(bool enabled) override { tapeGroupEnabled = enabled; }
+    void setSliderFrameEnabled(bool enabled) override { sliderFrameEnabled = enabled; }
+
+    // Log entries starting with prefix, in order.
+    QStringList logOf(const QString& prefix) const { return log.filter(QRegularExpression("^" + prefix)); }
+
+    std::array<Cell, 25> cells{};
+    QString chimei;
+    QStringList log;
+    QStringList tapeRoutes;
+    std::vector<SeirikenDraw> draws;
+    bool night = false;
+    bool timerRunning = false;
+    bool clockVisible = false;
+    bool clockBlank = false;
+    bool tapeOk = false;
+    bool tapeGroupEnabled = false;
+    bool sliderFrameEnabled = true;
+    std::function<void()> onEvents; // runs inside processPendingEvents
+    std::function<void()> onTape;   // runs inside LoadTapeData (may throw)
+};
+
+class FakeEntryPanel final : public EntryPanel
+{
+public:
+    int routeListDigit(int i) const override { return routeLists.at(static_cast<size_t>(i)); }
+    int sectionListDigit(int i) const override { return sectionLists.at(static_cast<size_t>(i)); }
+    QString routeKeys() const override { return route; }
+    void setRouteKeys(const QString& text) override { route = text; }
+    QString sectionKeys() const override { return section; }
+    void setSectionKeys(const QString& text) override { section = text; }
+    void sendFrameToBack(int index) override { frameSentBack.push_back(index); }
+    void setEntryFramesEnabled(bool enabled) override { framesEnabled = enabled; }
+    void setSteppingEnabled(bool enabled) override { steppingEnabled = enabled; }
+    void setDisplayClearEnabled(bool enabled) override { displayClearEnabled = enabled; }
+
+    std::array<int, 5> routeLists{-1, -1, -1, -1, -1};
+    std::array<int, 3> sectionLists{-1, -1, -1};
+    QString route, section;
+    std::vector<int> frameSentBack;
+    bool framesEnabled = true;
+    bool steppingEnabled = false;
+    bool displayClearEnabled = false;
+};
