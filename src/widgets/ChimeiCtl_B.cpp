@@ -1,0 +1,176 @@
+// The strip is a pixel buffer owned by the control; the window child paints
+// it at the current top. Only a change of the whole-pixel top repaints.
+#include "widgets/ChimeiCtl_B.h"
+
+#include "text/Sjis.h"
+#include "widgets/ChimeiLayout.h"
+
+#include <QPainter>
+#include <cmath>
+
+namespace {
+constexpr int kFrameMs = 16;
+constexpr int kWindowWidth = 36;
+} // namespace
+
+class ChimeiCtl_B::Window final : public QWidget
+{
+public:
+    explicit Window(ChimeiCtl_B* owner) : QWidget(owner), m_owner(owner)
+    {
+        setObjectName(QStringLiteral("Picture2"));
+        setAttribute(Qt::WA_OpaquePaintEvent);
+        setGeometry(0, 0, kWindowWidth, ChimeiLayout::kWindowHeight);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        m_owner->paintWindow(p);
+    }
+
+private:
+    ChimeiCtl_B* m_owner;
+};
+
+ChimeiCtl_B::ChimeiCtl_B(QWidget* parent)
+    : ChimeiCtl_B(std::make_unique<ElapsedScrollTime>(), nullptr, parent)
+{
+}
+
+ChimeiCtl_B::ChimeiCtl_B(ScrollTime& time, QWidget* parent) : ChimeiCtl_B(nullptr, &time, parent) {}
+
+ChimeiCtl_B::ChimeiCtl_B(std::unique_ptr<ElapsedScrollTime> ownTime, ScrollTime* time,
+                         QWidget* parent)
+    : QWidget(parent), m_ownTime(std::move(ownTime)), m_time(time ? time : m_ownTime.get()),
+      m_strip(ChimeiLayout::kWindowHeight, rgbFromBgr(0x404040)), m_window(new Window(this))
+{
+    setFixedSize(sizeHint());
+    m_frameTimer.setTimerType(Qt::PreciseTimer);
+    connect(&m_frameTimer, &QTimer::timeout, this, &ChimeiCtl_B::advanceScroll);
+}
+
+ChimeiCtl_B::~ChimeiCtl_B() = default;
+
+void ChimeiCtl_B::setBackColor(uint32_t colour)
+{
+    m_backColor = colour;
+    m_stripBack = colour;
+    m_windowBack = colour;
+    m_strip.clear(rgbFromBgr(colour));
+    m_window->update();
+}
+
+void ChimeiCtl_B::setForeColor(uint32_t colour)
+{
+    m_foreColor = colour;
+    m_stripFore = colour;
+}
+
+void ChimeiCtl_B::setAppearance(int16_t value)
+{
+    m_appearance = value;
+    m_strip.clear(rgbFromBgr(m_stripBack));
+    m_window->update();
+}
+
+void ChimeiCtl_B::SetChimei(const QString& name)
+{
+    const QByteArray bytes = sjis::fromUnicode(name);
+    m_strip.clear(rgbFromBgr(m_stripBack));
+    m_windowBack = m_stripBack;
+    m_window->update();
+    if (bytes.isEmpty()) {
+        m_top = 0;
+        return;
+    }
+    m_scroll.stop();
+    const int byteCount = LenB_ASCII(bytes);
+    const ChimeiLayout layout = ChimeiLayout::forByteCount(byteCount, m_mode);
+    m_strip.reset(layout.stripHeight, rgbFromBgr(m_stripBack));
+    m_top = layout.scrolls ? ChimeiLayout::kWindowHeight : 0;
+    for (int k = 1; k <= ChimeiLayout::unitCount(byteCount); ++k)
+        DrawDot16(2, layout.unitTop(k), MidB_ASCII(bytes, 2 * k - 1, 2));
+    if (!layout.scrolls) {
+        m_frameTimer.stop();
+        return;
+    }
+    if (m_speed == 0)
+        m_speed = 1;
+    const qint64 now = m_time->nowNs();
+    m_scroll.start(now, ChimeiLayout::kWindowHeight, layout.stripHeight, m_scrollStartWait);
+    scheduleFrame(now);
+}
+
+void ChimeiCtl_B::DrawDot16(int x, int y, const QByteArray& unit)
+{
+    if (unit.isEmpty())
+        return;
+    m_strip.drawDots(x, y, m_renderer.render(unit, m_fontMode, m_fontBold),
+                     rgbFromBgr(m_stripFore));
+    m_window->update();
+}
+
+void ChimeiCtl_B::Refresh()
+{
+    m_window->repaint();
+}
+
+void ChimeiCtl_B::advanceScroll()
+{
+    if (!m_scroll.running()) {
+        m_frameTimer.stop();
+        return;
+    }
+    const qint64 now = m_time->nowNs();
+    if (m_scroll.advance(now, m_speed, m_scrollStartWait))
+        setTop(m_scroll.top());
+    scheduleFrame(now);
+}
+
+void ChimeiCtl_B::setTop(double top)
+{
+    if (std::floor(top) != std::floor(m_top))
+        m_window->update();
+    m_top = top;
+}
+
+// One frame per display refresh while rising; a single wake-up at the end of a pause.
+void ChimeiCtl_B::scheduleFrame(qint64 nowNs)
+{
+    int interval = kFrameMs;
+    if (m_scroll.phase() == ScrollState::Phase::Pausing) {
+        const qint64 left = m_scroll.pauseEndNs() - nowNs;
+        interval = static_cast<int>(std::max<qint64>(1, (left + 999'999) / 1'000'000));
+    }
+    if (!m_frameTimer.isActive() || m_frameTimer.interval() != interval)
+        m_frameTimer.start(interval);
+}
+
+void ChimeiCtl_B::paintWindow(QPainter& p) const
+{
+    p.fillRect(QRect(0, 0, kWindowWidth, ChimeiLayout::kWindowHeight),
+               QColor::fromRgb(rgbFromBgr(m_windowBack)));
+    const QImage view(reinterpret_cast<const uchar*>(m_strip.data()), m_strip.width(),
+                      m_strip.height(), m_strip.width() * 4, QImage::Format_RGB32);
+    p.drawImage(QPoint(0, static_cast<int>(std::floor(m_top))), view);
+    if (m_appearance == 1) {
+        // A sunken edge around the part of the window the control shows.
+        const QRect area(0, 0, width(), height());
+        p.setPen(QColor(128, 128, 128));
+        p.drawLine(0, 0, area.width() - 1, 0);
+        p.drawLine(0, 0, 0, area.height() - 1);
+        p.setPen(Qt::white);
+        p.drawLine(0, area.height() - 1, area.width() - 1, area.height() - 1);
+        p.drawLine(area.width() - 1, 0, area.width() - 1, area.height() - 1);
+    }
+}
+
+QImage ChimeiCtl_B::windowImage() const
+{
+    QImage image(kWindowWidth, ChimeiLayout::kWindowHeight, QImage::Format_RGB32);
+    QPainter p(&image);
+    paintWindow(p);
+    return image;
+}

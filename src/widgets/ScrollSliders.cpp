@@ -1,0 +1,108 @@
+// The sliders have their highest value at the left end. A scroll bar with
+// inverted appearance would still step its arrows and trough by the plain
+// direction (the left arrow moving the thumb right), so each bar runs 0..span
+// from the left and the value is counted back from the maximum.
+#include "widgets/ScrollSliders.h"
+
+#include "widgets/ChimeiCtl_B.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QScrollBar>
+#include <algorithm>
+#include <array>
+
+namespace {
+
+const QColor kDarkBlue(0, 0, 128);
+const QColor kPaleYellow(255, 255, 192);
+const QColor kLabelText(255, 192, 128); // 8438015
+
+void paint(QWidget* w, QPalette::ColorRole role, const QColor& colour)
+{
+    QPalette pal = w->palette();
+    pal.setColor(role, colour);
+    w->setPalette(pal);
+}
+
+struct SliderSpec
+{
+    QRect caption;
+    const char16_t* text;
+    QRect value;
+    QRect slider;
+    int minimum;
+    int maximum;
+    int initial;
+};
+
+const std::array<SliderSpec, 2> kSliders{{
+    {{4, 10, 65, 14}, u"ｽｸﾛｰﾙ速度", {70, 9, 38, 16}, {8, 27, 96, 12}, 1, 2000, 1},
+    {{4, 43, 64, 14}, u"ｽｸﾛｰﾙ間隔", {70, 41, 38, 16}, {9, 60, 94, 12}, 0, 3000, 0},
+}};
+
+} // namespace
+
+ScrollSliders::ScrollSliders(ChimeiCtl_B& chimei, QWidget* parent)
+    : QFrame(parent), m_chimei(chimei)
+{
+    setObjectName(QStringLiteral("Frame6"));
+    setFixedSize(115, 94);
+    setAutoFillBackground(true);
+    paint(this, QPalette::Window, kDarkBlue);
+
+    for (int i = 0; i < 2; ++i) {
+        const SliderSpec& s = kSliders[static_cast<size_t>(i)];
+        auto* caption = new QLabel(QString::fromUtf16(s.text), this);
+        caption->setObjectName(QStringLiteral("Label3_%1").arg(i));
+        caption->setGeometry(s.caption);
+        caption->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+        paint(caption, QPalette::WindowText, Qt::white);
+
+        auto* value = new QLabel(QString::number(s.initial), this);
+        value->setObjectName(QStringLiteral("Label1_%1").arg(i));
+        value->setGeometry(s.value);
+        value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        value->setFrameShape(QFrame::Box);
+        value->setLineWidth(1);
+        value->setAutoFillBackground(true);
+        paint(value, QPalette::Window, Qt::black);
+        paint(value, QPalette::WindowText, kLabelText);
+        m_value[static_cast<size_t>(i)] = value;
+
+        auto* slider = new QScrollBar(Qt::Horizontal, this);
+        slider->setObjectName(QStringLiteral("HScroll1_%1").arg(i));
+        slider->setGeometry(s.slider);
+        slider->setRange(0, s.maximum - s.minimum);
+        slider->setSingleStep(1);
+        slider->setPageStep(1);
+        slider->setValue(s.maximum - s.initial);
+        connect(slider, &QScrollBar::valueChanged, this, [this, i] { HScroll1_Change(i); });
+        m_scroll[static_cast<size_t>(i)] = slider;
+    }
+
+    m_nightFare = new QCheckBox(QStringLiteral("深夜料金"), this);
+    m_nightFare->setObjectName(QStringLiteral("Check2"));
+    m_nightFare->setGeometry(7, 75, 101, 18);
+    m_nightFare->setAutoFillBackground(true);
+    paint(m_nightFare, QPalette::Window, kDarkBlue);
+    paint(m_nightFare, QPalette::WindowText, kPaleYellow);
+}
+
+int ScrollSliders::value(int index) const
+{
+    return kSliders.at(static_cast<size_t>(index)).maximum - HScroll1(index)->value();
+}
+
+void ScrollSliders::setValue(int index, int value)
+{
+    const SliderSpec& s = kSliders.at(static_cast<size_t>(index));
+    HScroll1(index)->setValue(s.maximum - std::clamp(value, s.minimum, s.maximum));
+}
+
+void ScrollSliders::HScroll1_Change(int index)
+{
+    m_value[static_cast<size_t>(index)]->setText(QString::number(value(index)));
+    m_chimei.setSpeed(static_cast<int16_t>(value(0)));
+    m_chimei.setScrollStartWait(value(1));
+}

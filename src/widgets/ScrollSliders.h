@@ -1,0 +1,37 @@
+// Frame6 of the operation panel: the two sliders that tune the stop-name
+// scroll ("ｽｸﾛｰﾙ速度", "ｽｸﾛｰﾙ間隔") with their value labels, and the night-fare
+// check box that the route code reads.
+#pragma once
+
+#include <QFrame>
+#include <array>
+
+class ChimeiCtl_B;
+class QCheckBox;
+class QLabel;
+class QScrollBar;
+
+class ScrollSliders : public QFrame
+{
+    Q_OBJECT
+public:
+    // chimei receives Speed and ScrollStartWait on every change; it must outlive the frame.
+    explicit ScrollSliders(ChimeiCtl_B& chimei, QWidget* parent = nullptr);
+
+    // index 0: speed 1..2000, index 1: pause 0..3000 ms. A value outside the
+    // range is brought to its end; a different value runs the change handling.
+    int value(int index) const;
+    void setValue(int index, int value);
+
+    // The night-fare check box; it has no handling of its own.
+    QCheckBox* Check2() const { return m_nightFare; }
+
+private:
+    void HScroll1_Change(int index);
+    QScrollBar* HScroll1(int index) const { return m_scroll.at(static_cast<size_t>(index)); }
+
+    ChimeiCtl_B& m_chimei;
+    std::array<QScrollBar*, 2> m_scroll{};
+    std::array<QLabel*, 2> m_value{};
+    QCheckBox* m_nightFare = nullptr;
+};

@@ -1,0 +1,49 @@
+// Passes happen at fixed instants after each pause ends, so a late timer
+// catches up on the passes it missed instead of slowing the scroll.
+#include "widgets/ScrollState.h"
+
+#include <algorithm>
+
+void ScrollState::start(qint64 nowNs, int windowHeight, int stripHeight, int waitMs)
+{
+    m_windowHeight = windowHeight;
+    m_stripHeight = stripHeight;
+    m_top = windowHeight;
+    beginPause(nowNs, waitMs);
+}
+
+void ScrollState::beginPause(qint64 atNs, int waitMs)
+{
+    m_phase = Phase::Pausing;
+    // A negative wait would be an endless sleep; it waits not at all.
+    m_pauseEndNs = atNs + static_cast<qint64>(std::max(0, waitMs)) * 1'000'000;
+}
+
+bool ScrollState::advance(qint64 nowNs, int speed, int waitMs)
+{
+    bool moved = false;
+    while (m_phase != Phase::Idle) {
+        if (m_phase == Phase::Pausing) {
+            if (nowNs < m_pauseEndNs)
+                break;
+            m_phase = Phase::Rising;
+            m_riseStartNs = m_pauseEndNs;
+            m_passesDone = 0;
+        }
+        const qint64 due = (nowNs - m_riseStartNs) / kPassNs;
+        const double step = speed / 200.0;
+        while (m_passesDone < due) {
+            ++m_passesDone;
+            m_top -= step;
+            moved = true;
+            if (m_top + m_stripHeight <= -m_windowHeight) {
+                m_top = m_windowHeight;
+                beginPause(m_riseStartNs + m_passesDone * kPassNs, waitMs);
+                break;
+            }
+        }
+        if (m_phase == Phase::Rising)
+            break;
+    }
+    return moved;
+}

@@ -1,0 +1,206 @@
+// ChimeiCtl_B on the offscreen platform: its defaults, the dots it paints,
+// and the scroll driven through a clock the test moves.
+#include "widgets/ChimeiCtl_B.h"
+#include "ManualScrollTime.h"
+#include "text/Sjis.h"
+#include "widgets/GlyphRenderer.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr uint32_t kBack = 0x00203040; // 0x00BBGGRR
+constexpr uint32_t kFore = 0x0080C0FF;
+
+QRgb rgb(uint32_t bgr)
+{
+    return qRgb(bgr & 0xFF, bgr >> 8 & 0xFF, bgr >> 16 & 0xFF);
+}
+
+bool stripIsPlain(const ChimeiStrip& s, uint32_t bgr)
+{
+    for (int y = 0; y < s.height(); ++y)
+        for (int x = 0; x < s.width(); ++x)
+            if (s.pixel(x, y) != rgbFromBgr(bgr))
+                return false;
+    return true;
+}
+
+class ChimeiCtlTest : public ::testing::Test
+{
+protected:
+    ChimeiCtlTest()
+    {
+        chimei.setBackColor(kBack);
+        chimei.setForeColor(kFore);
+    }
+    // Runs the scroll over ms of the test's clock in display frames.
+    void runMs(double ms)
+    {
+        for (double t = 0; t < ms; t += 16) {
+            time.advanceMs(std::min(16.0, ms - t));
+            chimei.advanceScroll();
+        }
+    }
+
+    ManualScrollTime time;
+    ChimeiCtl_B chimei{time};
+};
+
+TEST(ChimeiCtlDefaults, PropertiesAndPicturesOfANewInstance)
+{
+    ManualScrollTime time;
+    ChimeiCtl_B c(time);
+    EXPECT_EQ(c.BackColor(), 8421504u);
+    EXPECT_EQ(c.ForeColor(), 48895u);
+    EXPECT_EQ(c.Speed(), 5);
+    EXPECT_EQ(c.ScrollStartWait(), 1500);
+    EXPECT_EQ(c.Mode(), 2);
+    EXPECT_EQ(c.Appearance(), 1);
+    EXPECT_EQ(c.FontMode(), 0);
+    EXPECT_FALSE(c.FontBold());
+    EXPECT_EQ(c.size(), QSize(35, 192));
+    // Until the colours are written the pictures keep their own.
+    EXPECT_EQ(c.windowImage().pixel(10, 100), qRgb(64, 64, 64));
+    c.SetChimei(QStringLiteral(u"駅"));
+    bool foundDot = false;
+    for (int y = 80; y < 112 && !foundDot; ++y)
+        for (int x = 2; x < 33 && !foundDot; ++x)
+            foundDot = c.strip().pixel(x, y) == rgbFromBgr(8438015);
+    EXPECT_TRUE(foundDot);
+    EXPECT_NE(c.findChild<QWidget*>(QStringLiteral("Picture2")), nullptr);
+}
+
+TEST_F(ChimeiCtlTest, PaintsExactlyTheRenderersDotsInForeColorOnBackColor)
+{
+    const QString name = QStringLiteral(u"系統選別中");
+    chimei.SetChimei(name);
+    EXPECT_FALSE(chimei.isScrolling());
+    EXPECT_EQ(chimei.stripTop(), 0);
+
+    GlyphRenderer reference;
+    QImage expected(35, 192, QImage::Format_RGB32);
+    expected.fill(rgb(kBack));
+    const QByteArray bytes = sjis::fromUnicode(name);
+    for (int k = 0; k < 5; ++k) {
+        const Glyph16 dots = reference.render(bytes.mid(2 * k, 2), 0, false);
+        ASSERT_FALSE(dots.empty());
+        for (int b = 0; b < 16; ++b)
+            for (int a = 0; a < 16; ++a)
+                if (dots.at(a, b))
+                    expected.setPixel(2 + 2 * a, 4 + 38 * k + 2 * b, rgb(kFore));
+    }
+    chimei.setAppearance(0); // no edge over the picture; this also lays the strip plain
+    chimei.SetChimei(name);
+    const QImage shown = chimei.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(shown.size(), expected.size());
+    for (int y = 0; y < 192; ++y)
+        for (int x = 0; x < 35; ++x)
+            ASSERT_EQ(shown.pixel(x, y), expected.pixel(x, y)) << "pixel " << x << ", " << y;
+}
+
+TEST_F(ChimeiCtlTest, DrawDot16SetsEveryOtherPixelAndLeavesTheRest)
+{
+    chimei.SetChimei(QString());
+    ASSERT_TRUE(stripIsPlain(chimei.strip(), kBack));
+    chimei.DrawDot16(2, 0, QByteArray());
+    EXPECT_TRUE(stripIsPlain(chimei.strip(), kBack));
+
+    const QByteArray arrow = sjis::fromUnicode(QStringLiteral(u"→"));
+    chimei.DrawDot16(3, 7, arrow);
+    const Glyph16 dots = GlyphRenderer().render(arrow, 0, false);
+    int lit = 0;
+    for (int y = 0; y < chimei.strip().height(); ++y)
+        for (int x = 0; x < chimei.strip().width(); ++x) {
+            const bool onGrid = x >= 3 && (x - 3) % 2 == 0 && y >= 7 && (y - 7) % 2 == 0;
+            const bool dot = onGrid && dots.at((x - 3) / 2, (y - 7) / 2);
+            lit += dot;
+            EXPECT_EQ(chimei.strip().pixel(x, y), rgbFromBgr(dot ? kFore : kBack)) << x << "," << y;
+        }
+    EXPECT_EQ(lit, dots.count());
+}
+
+TEST_F(ChimeiCtlTest, LongNameEntersFromBelowRisesOutAndReturnsAfterThePause)
+{
+    chimei.setSpeed(200); // one pixel per pass
+    chimei.setScrollStartWait(1000);
+    chimei.SetChimei(QStringLiteral(u"中央駅前バス停留所")); // nine characters, 288 high
+    EXPECT_TRUE(chimei.isScrolling());
+    EXPECT_EQ(chimei.strip().height(), 288);
+    EXPECT_EQ(chimei.stripTop(), 192);
+    runMs(999);
+    EXPECT_EQ(chimei.stripTop(), 192);
+    EXPECT_EQ(chimei.windowImage().pixel(17, 100), rgb(kBack)) << "the window shows background";
+    runMs(1 + 100 * 0.25); // 100 passes
+    EXPECT_EQ(chimei.stripTop(), 92);
+    // The restart comes when the bottom is 192 above the top: 192 + 288 + 192 pixels.
+    runMs((672 - 100 - 1) * 0.25);
+    EXPECT_EQ(chimei.stripTop(), 192 - 671);
+    runMs(0.25);
+    EXPECT_EQ(chimei.stripTop(), 192);
+    runMs(999);
+    EXPECT_EQ(chimei.stripTop(), 192);
+    runMs(1 + 0.25 * 5);
+    EXPECT_EQ(chimei.stripTop(), 187);
+}
+
+TEST_F(ChimeiCtlTest, AShortNameDuringAScrollStandsStill)
+{
+    chimei.SetChimei(QStringLiteral(u"中央駅前バス停留所"));
+    runMs(3000);
+    ASSERT_LT(chimei.stripTop(), 192);
+    chimei.SetChimei(QStringLiteral(u"本町"));
+    EXPECT_FALSE(chimei.isScrolling());
+    EXPECT_EQ(chimei.stripTop(), 0);
+    EXPECT_EQ(chimei.strip().height(), 192);
+    runMs(5000);
+    EXPECT_EQ(chimei.stripTop(), 0);
+}
+
+TEST_F(ChimeiCtlTest, TheEmptyNameBlanksTheStripAndTheScrollGoesOn)
+{
+    chimei.SetChimei(QStringLiteral(u"中央駅前バス停留所"));
+    runMs(2000);
+    const double before = chimei.stripTop();
+    chimei.SetChimei(QString());
+    EXPECT_TRUE(stripIsPlain(chimei.strip(), kBack));
+    EXPECT_EQ(chimei.stripTop(), 0);
+    EXPECT_TRUE(chimei.isScrolling());
+    runMs(100);
+    EXPECT_LT(chimei.stripTop(), before);
+    EXPECT_TRUE(chimei.isScrolling());
+    // A later long name replaces the blank scroll with its own.
+    chimei.SetChimei(QStringLiteral(u"中央駅前バス停留所"));
+    EXPECT_EQ(chimei.stripTop(), 192);
+    EXPECT_FALSE(stripIsPlain(chimei.strip(), kBack));
+}
+
+TEST_F(ChimeiCtlTest, BackColorErasesTheNameAndSpeedZeroBecomesOne)
+{
+    chimei.SetChimei(QStringLiteral(u"駅"));
+    ASSERT_FALSE(stripIsPlain(chimei.strip(), kBack));
+    chimei.setBackColor(0x00112233);
+    EXPECT_TRUE(stripIsPlain(chimei.strip(), 0x00112233));
+    EXPECT_EQ(chimei.windowImage().pixel(10, 100), rgb(0x00112233));
+
+    chimei.setSpeed(0);
+    chimei.SetChimei(QStringLiteral(u"中央駅前バス停留所"));
+    EXPECT_EQ(chimei.Speed(), 1);
+}
+
+TEST_F(ChimeiCtlTest, TheFrameTimerDrivesTheScrollFromTheEventLoop)
+{
+    chimei.setScrollStartWait(0);
+    chimei.SetChimei(QStringLiteral(u"中央駅前バス停留所"));
+    time.advanceMs(1000);
+    QElapsedTimer guard;
+    guard.start();
+    while (chimei.stripTop() == 192 && guard.elapsed() < 2000)
+        QTest::qWait(5);
+    EXPECT_LT(chimei.stripTop(), 192);
+}
+
+} // namespace
