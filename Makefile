@@ -22,7 +22,7 @@ build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
 run: build
-	cd sample && ../$(BUILD)/Vanta_000
+	cd $(BUILD)/sample && ../Vanta_000
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)

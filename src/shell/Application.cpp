@@ -1,6 +1,9 @@
 #include "shell/Application.h"
 
 #include "companion/QtCompanion.h"
+#include "fare/RouteControls.h"
+#include "fare/RouteOperation.h"
+#include "shell/PanelBridge.h"
 #include "shell/Form1.h"
 #include "shell/VersionText.h"
 #include "shell/frmCtl.h"
@@ -8,8 +11,10 @@
 #include "widgets/ChimeiCtl_B.h"
 #include "widgets/DegitSettingsFlow.h"
 #include "widgets/Q_Degit.h"
+#include "widgets/ScrollSliders.h"
 
 #include <QGuiApplication>
+#include <QLabel>
 #include <QScreen>
 #include <cstdio>
 #include <cstdlib>
@@ -25,6 +30,17 @@ Application::Application()
     m_frmOption->setWindowTitle(QStringLiteral("オプション"));
     for (int k = 0; k <= 24; ++k)
         m_form1->Degit(k)->setCompanion(m_companion.get());
+
+    m_sliders = new ScrollSliders(*m_form1->ChimeiCtl(), m_ctl.get());
+    m_sliders->setObjectName(QStringLiteral("Frame6"));
+    m_sliders->move(230, 52);
+    m_routeControls = new RouteControls(m_ctl.get());
+    m_display = std::make_unique<RouteDisplayBridge>(*m_form1, *m_sliders);
+    m_route = std::make_unique<RouteOperation>(RouteOperation::Services{
+        m_data, m_options, m_sound, m_clock, m_prompter, *m_display, *m_routeControls});
+    m_routeControls->bind(*m_route);
+    m_ctlState = std::make_unique<CtrlPanelBridge>(*m_ctl, *m_sliders, *m_route);
+    m_form1State = std::make_unique<Form1Position>(*m_form1);
 
     QObject::connect(m_ctl.get(), &frmCtl::Command4_Click, m_ctl.get(), [this] { Command4_Click(); });
     QObject::connect(m_ctl.get(), &frmCtl::Command8_Click, m_ctl.get(), [this] { Command8_Click(); });
@@ -73,6 +89,35 @@ void Application::frmCtlLoad()
 
 void Application::SetProp()
 {
+    // Ticket-number captions and the backlight switch arrive with their own work.
+    const bool showLabels = m_options.tick(Opt::SeiriAutoDisp) != 0;
+    for (int k = 1; k <= 24; ++k)
+        m_form1->lblSeiriNum(k)->setVisible(showLabels);
+    const uint32_t labelColour = m_options.colour(Opt::SeiriNumColor0); // backlight OFF
+    const QString labelStyle = QStringLiteral("color: #%1%2%3; background: transparent;")
+                                   .arg(labelColour & 0xFF, 2, 16, QChar(u'0'))
+                                   .arg((labelColour >> 8) & 0xFF, 2, 16, QChar(u'0'))
+                                   .arg((labelColour >> 16) & 0xFF, 2, 16, QChar(u'0'));
+    for (int k = 1; k <= 24; ++k)
+        m_form1->lblSeiriNum(k)->setStyleSheet(labelStyle);
+    const uint32_t back = m_options.colour(Opt::DegitBackColor);
+    const uint32_t base = m_options.colour(Opt::DegitBaseColor);
+    const uint32_t lit = m_options.colour(Opt::DegitLitColor);
+    for (int k = 1; k <= 24; ++k) {
+        m_form1->Degit(k)->setBackColor(back);
+        m_form1->Degit(k)->setBaseForeColor(base);
+        m_form1->Degit(k)->setDegitForeColor(lit);
+    }
+    for (int i = 0; i < 2; ++i) {
+        m_form1->TimeDegit(i)->setBackColor(back);
+        m_form1->TimeDegit(i)->setBaseForeColor(base);
+        m_form1->TimeDegit(i)->setDegitForeColor(lit);
+    }
+    ChimeiCtl_B* chimei = m_form1->ChimeiCtl();
+    chimei->setBackColor(m_options.colour(Opt::ChimeiBackColor));
+    chimei->setForeColor(m_options.colour(Opt::ChimeiForeColor));
+    chimei->setFontMode(m_options.listPos(Opt::ChimeiFontMode));
+    chimei->setFontBold(m_options.tick(Opt::ChimeiFontBold) != 0);
 }
 
 void Application::LoadIni()

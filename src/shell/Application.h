@@ -3,6 +3,8 @@
 #pragma once
 
 #include "fare/DataIo.h"
+#include "settings/OptionModel.h"
+#include "settings/OptionRecords.h"
 #include "shell/Clock.h"
 #include "shell/QtPrompter.h"
 #include "sound/SdlAudioBackend.h"
@@ -12,7 +14,13 @@
 #include <memory>
 
 class Companion;
+class CtrlPanelBridge;
 class Form1;
+class Form1Position;
+class RouteControls;
+class RouteDisplayBridge;
+class RouteOperation;
+class ScrollSliders;
 class frmCtl;
 
 class Application
@@ -47,10 +55,18 @@ private:
     QtPrompter m_prompter;
     SdlAudioBackend m_audio; // outlives m_sound
     mdlSndAPI m_sound{m_audio, m_clock};
+    OptionModel m_options{m_clock};
+    SettingsRecords m_records; // transfer buffers of the settings file
     std::unique_ptr<Companion> m_companion;
     DataIo m_data;
     std::unique_ptr<Form1> m_form1;
     std::unique_ptr<frmCtl> m_ctl;
     std::unique_ptr<QDialog> m_frmOption;
+    ScrollSliders* m_sliders = nullptr;     // child of frmCtl
+    RouteControls* m_routeControls = nullptr; // child of frmCtl
+    std::unique_ptr<RouteDisplayBridge> m_display;
+    std::unique_ptr<RouteOperation> m_route;
+    std::unique_ptr<CtrlPanelBridge> m_ctlState;
+    std::unique_ptr<Form1Position> m_form1State;
     bool m_ctlLoaded = false;
 };
