@@ -136,16 +136,16 @@ RouteControls::RouteControls(QWidget* frmCtl) : QObject(frmCtl)
         setButtonColour(b, kYellow);
         b->setEnabled(false);
     }
-    m_check1 = button(new QPushButton(QStringLiteral("表示消去"), frmCtl),
-                      QStringLiteral("Check1"), QRect(142, 5, 85, 25));
+    m_check1 = button(new QPushButton(QStringLiteral("表示消去"), frmCtl), QStringLiteral("Check1"),
+                      QRect(142, 5, 85, 25));
     m_check1->setCheckable(true);
     m_check1->setEnabled(false);
 }
 
 void RouteControls::buildListFrame(QFrame* frame)
 {
-    QLabel* l5 = label(frame, "Label5", QStringLiteral("系統設定"), QRect(15, 17, 102, 25),
-                       Qt::white);
+    QLabel* l5 =
+        label(frame, "Label5", QStringLiteral("系統設定"), QRect(15, 17, 102, 25), Qt::white);
     l5->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     l5->setFont(font(kPGothic, 14.25));
     label(frame, "Label6", QStringLiteral("系　統"), QRect(16, 47, 47, 16), Qt::white);
@@ -208,9 +208,9 @@ void RouteControls::buildKeypadFrame(QFrame* frame)
             caption = QStringLiteral("系統");
         else if (i == 11)
             caption = QStringLiteral("区間");
-        auto* key = button(new QPushButton(caption, frame),
-                           QStringLiteral("CommandButton1_%1").arg(i),
-                           QRect(lefts[col], rows[row], 30, i == 0 ? 27 : 26));
+        auto* key =
+            button(new QPushButton(caption, frame), QStringLiteral("CommandButton1_%1").arg(i),
+                   QRect(lefts[col], rows[row], 30, i == 0 ? 27 : 26));
         if (i <= 9) {
             setButtonColour(key, kKeyGrey);
             key->setFont(font(kPGothic, 15.75, true));

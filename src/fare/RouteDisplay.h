@@ -12,10 +12,10 @@
 // company index and the preview's device are the implementer's to add.
 struct SeirikenDraw
 {
-    QString plgPath;  // SeiriPlgPath
-    QString stopName; // StopName of the row shown
-    QString date;     // the ticket date text
-    QString time;     // "hh:mm:ss", 24-hour
+    QString plgPath;   // SeiriPlgPath
+    QString stopName;  // StopName of the row shown
+    QString date;      // the ticket date text
+    QString time;      // "hh:mm:ss", 24-hour
     int32_t route = 0; // numeric value of RouteNo
     int16_t seiriNum = 0;
     int16_t row = 0;
@@ -48,7 +48,7 @@ public:
     virtual void setClockCellsBlank() = 0; // Value "" on TimeDegit(0) and (1)
     virtual void startClockTimerIfVisible() = 0;
     virtual bool tapeAvailable() const = 0;
-    virtual void setTapeGroupEnabled(bool enabled) = 0; // grpQ_Tape
+    virtual void setTapeGroupEnabled(bool enabled) = 0;   // grpQ_Tape
     virtual void setSliderFrameEnabled(bool enabled) = 0; // Frame6
 };
 
@@ -70,7 +70,7 @@ public:
     // Sends Frame1(index) (0 or 1) behind the other.
     virtual void sendFrameToBack(int index) = 0;
 
-    virtual void setEntryFramesEnabled(bool enabled) = 0; // Frame1(0) and (1)
-    virtual void setSteppingEnabled(bool enabled) = 0;    // Command2(0) and (1)
+    virtual void setEntryFramesEnabled(bool enabled) = 0;  // Frame1(0) and (1)
+    virtual void setSteppingEnabled(bool enabled) = 0;     // Command2(0) and (1)
     virtual void setDisplayClearEnabled(bool enabled) = 0; // Check1
 };

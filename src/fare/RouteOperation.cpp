@@ -137,7 +137,7 @@ void RouteOperation::runSetRoute(int index)
 void RouteOperation::reportError(int number)
 {
     m_s.prompter.message(number == err::FileNotFound ? DataIo::fileMissingText()
-                                                      : err::description(number));
+                                                     : err::description(number));
 }
 
 void RouteOperation::CommandButton1_Click(int index)

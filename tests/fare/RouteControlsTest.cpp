@@ -1,8 +1,8 @@
 // The entry frames and stepping controls on an operation-panel stand-in,
 // driven by mouse and keyboard and bound to the real route rules.
+#include "fare/RouteControls.h"
 #include "fare/DataIo.h"
 #include "fare/DigitWheel.h"
-#include "fare/RouteControls.h"
 #include "fare/RouteOperation.h"
 #include "settings/OptionModel.h"
 
@@ -128,7 +128,7 @@ TEST_F(RouteControlsTest, DigitListsSelectByClickWheelAndKeysAndFeedTheRoute)
     wheel(route3, 120);
     wheel(route3, 120);
     EXPECT_EQ(route3->selectedDigit(), 9); // turns round like a wheel
-    wheel(route3, -60); // half a notch turns nothing
+    wheel(route3, -60);                    // half a notch turns nothing
     EXPECT_EQ(route3->selectedDigit(), 9);
 
     DigitWheel* route4 = find<DigitWheel>("List2_4");
@@ -140,8 +140,8 @@ TEST_F(RouteControlsTest, DigitListsSelectByClickWheelAndKeysAndFeedTheRoute)
 
     QTest::mouseClick(find<QWidget>("List3_1"), Qt::LeftButton, {}, QPoint(3, 10));
     EXPECT_EQ(controls.sectionListDigit(1), 0);
-    EXPECT_EQ(soundPaths(), (QStringList{"key.wav", "key.wav", "key.wav", "key.wav", "key.wav",
-                                         "route.wav"}));
+    EXPECT_EQ(soundPaths(),
+              (QStringList{"key.wav", "key.wav", "key.wav", "key.wav", "key.wav", "route.wav"}));
 
     // The frame is behind the keypad; its reset button reads the lists.
     op.Frame1_DblClick(1);

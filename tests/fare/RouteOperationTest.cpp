@@ -1,7 +1,7 @@
 // Route entry, route setting, stepping, DispData and display clear, run
 // against recording doubles of the panel and a fake clock.
-#include "fare/DataIo.h"
 #include "fare/RouteOperation.h"
+#include "fare/DataIo.h"
 #include "settings/OptionModel.h"
 #include "shell/Errors.h"
 
@@ -63,7 +63,10 @@ protected:
         display.log.clear();
     }
 
-    int cellInt(int cell) const { return display.cells.at(static_cast<size_t>(cell)).value.toInt(); }
+    int cellInt(int cell) const
+    {
+        return display.cells.at(static_cast<size_t>(cell)).value.toInt();
+    }
 
     QTemporaryDir dir;
     FakeClock clock;
@@ -86,9 +89,11 @@ TEST(RouteRules, NumericValueAndSectionClamp)
         int32_t value;
         int16_t section;
     } cases[] = {
-        {"", 0, 1},   {"000", 0, 1},   {"1", 1, 1},    {"045", 45, 45},
-        {"300", 300, 300}, {"301", 301, 300}, {"999", 999, 300}, {"12a3", 12, 12},
-        {"a12", 0, 1}, {"99999999999", INT32_MAX, 300},
+        {"", 0, 1},        {"000", 0, 1},
+        {"1", 1, 1},       {"045", 45, 45},
+        {"300", 300, 300}, {"301", 301, 300},
+        {"999", 999, 300}, {"12a3", 12, 12},
+        {"a12", 0, 1},     {"99999999999", INT32_MAX, 300},
     };
     for (const Case& c : cases) {
         const QString text = QString::fromLatin1(c.text);
@@ -188,8 +193,9 @@ TEST_F(RouteFixture, DigitListClicksPlayTheirSoundsOnly)
 {
     op.List2_Click();
     op.List3_Click();
-    EXPECT_EQ(sound.plays, (std::vector<Play>{{QStringLiteral("key.wav"), QStringLiteral("S1"), 0, 0},
-                                              {QStringLiteral("route.wav"), QStringLiteral("S1"), 0, 0}}));
+    EXPECT_EQ(sound.plays,
+              (std::vector<Play>{{QStringLiteral("key.wav"), QStringLiteral("S1"), 0, 0},
+                                 {QStringLiteral("route.wav"), QStringLiteral("S1"), 0, 0}}));
     EXPECT_TRUE(display.log.isEmpty());
 }
 
@@ -223,7 +229,8 @@ TEST_F(RouteFixture, RouteSettingRunsTheLampTestThenShowsTheSectionsRow)
     EXPECT_TRUE(checkedDuringSleep);
     EXPECT_EQ(clock.sleeps, std::vector<int>{3000});
     EXPECT_TRUE(prompter.prompts.empty());
-    EXPECT_EQ(sound.plays, (std::vector<Play>{{QStringLiteral("route.wav"), QStringLiteral("S1"), 0, 0}}));
+    EXPECT_EQ(sound.plays,
+              (std::vector<Play>{{QStringLiteral("route.wav"), QStringLiteral("S1"), 0, 0}}));
     EXPECT_EQ(data.StopIndex(), 4);
     for (int cell = 1; cell <= 4; ++cell) {
         EXPECT_EQ(display.cells[cell].look, Look::Value);
@@ -384,7 +391,8 @@ TEST_F(RouteFixture, StepSoundIsJudgedOnTheNewRowsColumn)
     {
         int16_t value;
         const char* sound; // nullptr: none
-    } cases[] = {{1, "one.wav"}, {2, "two.wav"}, {3, "three.wav"}, {0, nullptr}, {4, nullptr}, {-1, nullptr}};
+    } cases[] = {{1, "one.wav"}, {2, "two.wav"}, {3, "three.wav"},
+                 {0, nullptr},   {4, nullptr},   {-1, nullptr}};
     std::vector<StopRecord> rows{stop(QStringLiteral("起点"), 1)};
     for (const Case& c : cases) {
         StopRecord r = stop(QStringLiteral("値%1").arg(c.value), 1);
@@ -398,7 +406,8 @@ TEST_F(RouteFixture, StepSoundIsJudgedOnTheNewRowsColumn)
         sound.plays.clear();
         op.Command2_Click(1);
         if (c.sound)
-            EXPECT_EQ(sound.plays, (std::vector<Play>{{QString::fromLatin1(c.sound), QStringLiteral("S2"), 0, 0}}))
+            EXPECT_EQ(sound.plays, (std::vector<Play>{
+                                       {QString::fromLatin1(c.sound), QStringLiteral("S2"), 0, 0}}))
                 << c.value;
         else
             EXPECT_TRUE(sound.plays.empty()) << c.value;
@@ -412,16 +421,18 @@ TEST_F(RouteFixture, StepSoundAlwaysModeAndSynchronousPlay)
     op.Command2_Click(1);
     options.setChoice(Opt::StepSoundSync, -1);
     op.Command2_Click(0);
-    EXPECT_EQ(sound.plays, (std::vector<Play>{{QStringLiteral("step.wav"), QStringLiteral("S2"), 0, 0},
-                                              {QStringLiteral("step.wav"), QStringLiteral("S2"), 1, 0}}));
+    EXPECT_EQ(sound.plays,
+              (std::vector<Play>{{QStringLiteral("step.wav"), QStringLiteral("S2"), 0, 0},
+                                 {QStringLiteral("step.wav"), QStringLiteral("S2"), 1, 0}}));
 }
 
 // ---- DispData ----
 
 TEST_F(RouteFixture, NightFareDoublesAllButMinusOneInThirtyTwoBits)
 {
-    writeRoute(QStringLiteral("7.hy3"), {stop(QStringLiteral("甲"), 1, {210, -1, 0, 20000, -20000, 32767}),
-                                        stop(QStringLiteral("乙"), 2)});
+    writeRoute(QStringLiteral("7.hy3"),
+               {stop(QStringLiteral("甲"), 1, {210, -1, 0, 20000, -20000, 32767}),
+                stop(QStringLiteral("乙"), 2)});
     setRoute(QStringLiteral("7"), QStringLiteral("1"));
     EXPECT_EQ(cellInt(1), 210);
     display.night = true;
@@ -454,7 +465,7 @@ TEST_F(RouteFixture, InfoDigitsOverwriteFaresInTheirOrder)
     options.setTick(Opt::InfoRouteOn, 1);
     options.setListPos(Opt::InfoRouteCell, 4); // cell 5
     options.setTick(Opt::InfoColumnOn, 1);
-    options.setListPos(Opt::InfoColumn, 99); // column 100
+    options.setListPos(Opt::InfoColumn, 99);    // column 100
     options.setListPos(Opt::InfoColumnCell, 4); // cell 5 again, after the route number
     options.setTick(Opt::InfoStopFromZero, 1);
     setRoute(QStringLiteral("00012"), QStringLiteral("3"));
@@ -462,7 +473,8 @@ TEST_F(RouteFixture, InfoDigitsOverwriteFaresInTheirOrder)
     op.DispData(3);
     // Row 3: position 2 counted from 0, SeiriNum 3, Fare(100) = 130.
     EXPECT_EQ(display.logOf("value 3 "), (QStringList{"value 3 33", "value 3 2", "value 3 3"}));
-    EXPECT_EQ(display.logOf("value 5 "), (QStringList{"value 5 35", "value 5 00012", "value 5 130"}));
+    EXPECT_EQ(display.logOf("value 5 "),
+              (QStringList{"value 5 35", "value 5 00012", "value 5 130"}));
     EXPECT_EQ(display.cells[5].value, QVariant(130));
 
     options.setTick(Opt::InfoColumnOn, 0);

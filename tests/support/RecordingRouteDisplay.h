@@ -14,7 +14,12 @@
 class RecordingRouteDisplay final : public RouteDisplay
 {
 public:
-    enum class Look { Value, Lit, Blank };
+    enum class Look
+    {
+        Value,
+        Lit,
+        Blank
+    };
     struct Cell
     {
         Look look = Look::Blank;
@@ -76,7 +81,10 @@ public:
     void setSliderFrameEnabled(bool enabled) override { sliderFrameEnabled = enabled; }
 
     // Log entries starting with prefix, in order.
-    QStringList logOf(const QString& prefix) const { return log.filter(QRegularExpression("^" + prefix)); }
+    QStringList logOf(const QString& prefix) const
+    {
+        return log.filter(QRegularExpression("^" + prefix));
+    }
 
     std::array<Cell, 25> cells{};
     QString chimei;
