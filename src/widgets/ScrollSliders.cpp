@@ -85,6 +85,7 @@ ScrollSliders::ScrollSliders(ChimeiCtl_B& chimei, QWidget* parent)
     m_nightFare->setObjectName(QStringLiteral("Check2"));
     m_nightFare->setGeometry(7, 75, 101, 18);
     m_nightFare->setAutoFillBackground(true);
+    m_nightFare->setBackgroundRole(QPalette::Window);
     paint(m_nightFare, QPalette::Window, kDarkBlue);
     paint(m_nightFare, QPalette::WindowText, kPaleYellow);
 }

@@ -53,6 +53,10 @@ TEST_F(ScrollSlidersTest, StartsAtOneAndZeroWithoutTouchingTheStrip)
     EXPECT_EQ(bar(1)->geometry(), QRect(9, 60, 94, 12));
     EXPECT_EQ(frame.Check2()->text(), QStringLiteral("深夜料金"));
     EXPECT_EQ(frame.Check2()->geometry(), QRect(7, 75, 101, 18));
+    // The check box stands on the frame's dark blue, right of its caption too.
+    const QImage shown = frame.grab().toImage();
+    EXPECT_EQ(shown.pixelColor(104, 84), QColor(0, 0, 128));
+    EXPECT_EQ(shown.pixelColor(2, 2), QColor(0, 0, 128));
     // Restoring the values the sliders already hold changes nothing.
     frame.setValue(0, 1);
     frame.setValue(1, 0);
