@@ -15,6 +15,7 @@
 
 #include <QGuiApplication>
 #include <QLabel>
+#include <QPushButton>
 #include <QScreen>
 #include <cstdio>
 #include <cstdlib>
@@ -26,8 +27,18 @@ Application::Application()
       m_frmOption(std::make_unique<QDialog>())
 {
     m_prompter.setParent(m_ctl.get());
+    // Until the options pages exist the window offers only its OK button.
     m_frmOption->setObjectName(QStringLiteral("frmOption"));
     m_frmOption->setWindowTitle(QStringLiteral("オプション"));
+    m_frmOption->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    m_frmOption->setFixedSize(638, 374);
+    auto* ok = new QPushButton(QStringLiteral("OK"), m_frmOption.get());
+    ok->setObjectName(QStringLiteral("Command4"));
+    ok->setGeometry(533, 343, 92, 25);
+    QObject::connect(ok, &QPushButton::clicked, m_frmOption.get(), [this] {
+        SetProp();
+        m_frmOption->hide();
+    });
     for (int k = 0; k <= 24; ++k)
         m_form1->Degit(k)->setCompanion(m_companion.get());
 
