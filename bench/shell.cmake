@@ -7,3 +7,7 @@ if(BUILD_TESTING)
   target_compile_definitions(startup_bench PRIVATE
     VANTA_EXE="$<TARGET_FILE:Vanta_000>" BARE_EXE="$<TARGET_FILE:bare_window>")
 endif()
+
+add_executable(panel_dispdata_bench PanelDispData.cpp)
+vanta_target_setup(panel_dispdata_bench)
+target_link_libraries(panel_dispdata_bench PRIVATE vanta_shell_ui benchmark::benchmark)
