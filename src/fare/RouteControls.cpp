@@ -41,7 +41,9 @@ void setButtonColour(QPushButton* b, const QColor& back)
 {
     QPalette pal = b->palette();
     pal.setColor(QPalette::Button, back);
-    pal.setColor(QPalette::ButtonText, Qt::black);
+    // Black captions only while enabled: the disabled group keeps the style's grey.
+    pal.setColor(QPalette::Active, QPalette::ButtonText, Qt::black);
+    pal.setColor(QPalette::Inactive, QPalette::ButtonText, Qt::black);
     b->setPalette(pal);
 }
 

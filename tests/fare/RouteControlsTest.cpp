@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QFrame>
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -101,6 +102,36 @@ TEST_F(RouteControlsTest, ControlsStandAtTheirPlacesInTheirStartState)
     EXPECT_EQ(lists->childAt(85, 70)->objectName(), QStringLiteral("List3_0"));
     for (int i = 0; i < 5; ++i)
         EXPECT_EQ(controls.routeListDigit(i), -1);
+}
+
+// Pixels of w's face, inside its border, that are near black: its caption.
+int darkCaptionPixels(QWidget* w)
+{
+    const QImage img = w->grab().toImage();
+    int n = 0;
+    for (int y = 4; y < img.height() - 4; ++y)
+        for (int x = 4; x < img.width() - 4; ++x) {
+            const QColor c = img.pixelColor(x, y);
+            if (c.red() < 0x50 && c.green() < 0x50 && c.blue() < 0x50)
+                ++n;
+        }
+    return n;
+}
+
+TEST_F(RouteControlsTest, DisabledButtonsGreyTheirCaptionsWhateverTheirColour)
+{
+    // The yellow and grey faces set their own caption colour; disabled, the
+    // caption must still turn grey like that of a plain button.
+    for (const char* name : {"Command2_0", "Command2_1", "CommandButton1_5", "CommandButton1_10",
+                             "Command1_1"}) {
+        QWidget* b = find<QWidget>(name);
+        controls.setSteppingEnabled(true);
+        controls.setEntryFramesEnabled(true);
+        EXPECT_GT(darkCaptionPixels(b), 0) << name;
+        controls.setSteppingEnabled(false);
+        controls.setEntryFramesEnabled(false);
+        EXPECT_EQ(darkCaptionPixels(b), 0) << name;
+    }
 }
 
 TEST_F(RouteControlsTest, KeypadClicksFillTheReadout)
