@@ -48,12 +48,13 @@ QStringList nameFiltersFromPairs(const QByteArray& filter)
         if (patterns.isEmpty())
             continue;
 
-        // Qt reads the patterns from the last bracket group, so a description
-        // that already shows them must not get a second copy.
+        // Qt reads the patterns from the last bracket group and splits them at
+        // spaces only, so a description that already shows them gets no second
+        // copy, but its own list is rewritten with spaces.
         static const QRegularExpression shown(QStringLiteral("\\(([^()]*)\\)$"));
         const QRegularExpressionMatch m = shown.match(description);
         if (m.hasMatch() && patternList(m.captured(1)) == patterns)
-            out << description;
+            out << description.left(m.capturedStart(1)) + patterns + QLatin1Char(')');
         else
             out << QStringLiteral("%1 (%2)").arg(description, patterns);
     }

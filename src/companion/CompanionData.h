@@ -11,8 +11,9 @@
 namespace companion {
 
 // "Text files\0*.txt;*.csv\0\0" -> {"Text files (*.txt *.csv)"}. A description
-// that already ends with its patterns in brackets is kept as it is. A pair
-// without a pattern, and anything after the double NUL, is ignored.
+// that already ends with its patterns in brackets keeps them there, separated
+// by spaces. A pair without a pattern, and anything after the double NUL, is
+// ignored.
 QStringList nameFiltersFromPairs(const QByteArray& filter);
 
 // Year, month, day of week (0 = Sunday) and day; the time fields stay zero.

@@ -38,8 +38,11 @@ TEST(CompanionData, FilterPairsBecomeQtNameFilters)
          pairs({"BMP", "*.bmp", "すべて", "*.*"}),
          {"BMP (*.bmp)", "すべて (*.*)"}},
         {"patterns already shown are not repeated",
+         pairs({"JPEG画像(*.jpg)", "*.jpg"}),
+         {"JPEG画像(*.jpg)"}},
+        {"shown patterns are separated by spaces, which Qt splits at",
          pairs({"Pictures (*.bmp;*.jpg)", "*.bmp;*.jpg"}),
-         {"Pictures (*.bmp;*.jpg)"}},
+         {"Pictures (*.bmp *.jpg)"}},
         {"a different bracket is kept and patterns added",
          pairs({"Plug-in (v4)", "*.4SP"}),
          {"Plug-in (v4) (*.4SP)"}},
@@ -50,8 +53,10 @@ TEST(CompanionData, FilterPairsBecomeQtNameFilters)
         {"dangling description", QByteArray("A\0*.a\0B", 7), {"A (*.a)"}},
         {"empty filter", QByteArray(), {}},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(nameFiltersFromPairs(c.filter), c.expected) << c.name;
+    for (const Case& c : cases) {
+        const QStringList got = nameFiltersFromPairs(c.filter);
+        EXPECT_EQ(got, c.expected) << c.name << ": got \"" << got.join(u'|').toStdString() << '"';
+    }
 }
 
 TEST(CompanionData, SystemTimeRecordIsLittleEndianYearMonthWeekdayDay)
