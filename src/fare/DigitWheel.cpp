@@ -37,7 +37,10 @@ void DigitWheel::paintEvent(QPaintEvent*)
     p.setPen(QColor(0x80, 0x80, 0x80));
     p.drawLine(r.topLeft(), r.topRight());
     p.drawLine(r.topLeft(), r.bottomLeft());
-    p.setPen(selected ? palette().color(QPalette::HighlightedText) : QColor(Qt::black));
+    QColor text = selected ? palette().color(QPalette::HighlightedText) : QColor(Qt::black);
+    if (!isEnabled()) // a disabled list greys its digit, selected or not
+        text = palette().color(QPalette::Disabled, QPalette::Text);
+    p.setPen(text);
     p.setFont(font());
     p.drawText(r.adjusted(2, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, QString::number(m_shown));
 }

@@ -118,12 +118,12 @@ int darkCaptionPixels(QWidget* w)
     return n;
 }
 
-TEST_F(RouteControlsTest, DisabledButtonsGreyTheirCaptionsWhateverTheirColour)
+TEST_F(RouteControlsTest, DisabledControlsGreyTheirCaptionsWhateverTheirColour)
 {
-    // The yellow and grey faces set their own caption colour; disabled, the
-    // caption must still turn grey like that of a plain button.
+    // The yellow and grey faces and the digit lists set their own text colour;
+    // disabled, it must still turn grey like the caption of a plain button.
     for (const char* name : {"Command2_0", "Command2_1", "CommandButton1_5", "CommandButton1_10",
-                             "Command1_1"}) {
+                             "Command1_1", "List2_0", "List3_1"}) {
         QWidget* b = find<QWidget>(name);
         controls.setSteppingEnabled(true);
         controls.setEntryFramesEnabled(true);
