@@ -49,9 +49,13 @@ void put(OptionModel& model, Opt id, int16_t value)
     }
 }
 
-// A slider takes a 16-bit value within its range and rejects the rest.
+// A slider's value is 16-bit: a wider stored value overflows on the way in,
+// one that fits but lies outside the slider's range is rejected by it.
 int16_t sliderValueFor(int32_t stored, int16_t min, int16_t max)
 {
+    if (stored < std::numeric_limits<int16_t>::min() ||
+        stored > std::numeric_limits<int16_t>::max())
+        throw AppError(err::Overflow);
     if (stored < min || stored > max)
         throw AppError(err::InvalidProperty);
     return static_cast<int16_t>(stored);

@@ -2,8 +2,8 @@
 // option store, the operation panel and the main window. Restoring goes
 // through the same setters a user's edit would, in a fixed order, so the
 // change handling of each control runs as it would by hand. A value a
-// control would reject throws AppError(380) at its step; the steps before it
-// stay applied.
+// control would reject throws AppError(380) at its step (a slider value beyond
+// 16 bits overflows first, AppError(6)); the steps before it stay applied.
 #pragma once
 
 #include "settings/OptionModel.h"

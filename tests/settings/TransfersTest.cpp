@@ -445,23 +445,29 @@ TEST_F(CtrlDataTransferTest, RejectedValueStopsAtItsStep)
     {
         const char* name;
         std::function<void(CtrlDataInfo&)> spoil;
+        int error;
         CallLog applied;
     };
     const CallLog moved{"left:640", "top:480"};
     const CallLog slid{"left:640", "top:480", "speed:2000", "wait:3000", "entryMode:1"};
+    const CallLog speedSet{"left:640", "top:480", "speed:2000"};
+    const int rejected = err::InvalidProperty;
     const Case cases[] = {
-        {"speed below 1", [](CtrlDataInfo& r) { r.ScrollSpeed = 0; }, moved},
-        {"speed above 2000", [](CtrlDataInfo& r) { r.ScrollSpeed = 2001; }, moved},
-        {"speed beyond 16 bits", [](CtrlDataInfo& r) { r.ScrollSpeed = 65537; }, moved},
-        {"wait below 0",
-         [](CtrlDataInfo& r) { r.ScrollWait = -1; },
-         {"left:640", "top:480", "speed:2000"}},
-        {"wait above 3000",
-         [](CtrlDataInfo& r) { r.ScrollWait = 3001; },
-         {"left:640", "top:480", "speed:2000"}},
-        {"preview tick 3", [](CtrlDataInfo& r) { r.PreviewOpen = 3; }, slid},
+        {"speed below 1", [](CtrlDataInfo& r) { r.ScrollSpeed = 0; }, rejected, moved},
+        {"speed above 2000", [](CtrlDataInfo& r) { r.ScrollSpeed = 2001; }, rejected, moved},
+        {"speed at the 16-bit limit", [](CtrlDataInfo& r) { r.ScrollSpeed = 32767; }, rejected,
+         moved},
+        // A value wider than the slider's 16 bits overflows before the slider sees it.
+        {"speed beyond 16 bits", [](CtrlDataInfo& r) { r.ScrollSpeed = 65537; }, err::Overflow,
+         moved},
+        {"wait below 0", [](CtrlDataInfo& r) { r.ScrollWait = -1; }, rejected, speedSet},
+        {"wait above 3000", [](CtrlDataInfo& r) { r.ScrollWait = 3001; }, rejected, speedSet},
+        {"wait below 16 bits", [](CtrlDataInfo& r) { r.ScrollWait = -32769; }, err::Overflow,
+         speedSet},
+        {"preview tick 3", [](CtrlDataInfo& r) { r.PreviewOpen = 3; }, rejected, slid},
         {"night tick -1",
          [](CtrlDataInfo& r) { r.NightFare = -1; },
+         rejected,
          {"left:640", "top:480", "speed:2000", "wait:3000", "entryMode:1", "preview:1"}},
     };
     for (const Case& c : cases) {
@@ -470,7 +476,7 @@ TEST_F(CtrlDataTransferTest, RejectedValueStopsAtItsStep)
         FakeCtrlPanel fresh(caseLog);
         CtrlDataInfo r = stored();
         c.spoil(r);
-        EXPECT_EQ(errorOf([&] { SetCtrlDataInfo(fresh, r); }), err::InvalidProperty);
+        EXPECT_EQ(errorOf([&] { SetCtrlDataInfo(fresh, r); }), c.error);
         EXPECT_EQ(caseLog, c.applied);
     }
 }
