@@ -1,14 +1,19 @@
 // The Qt companion's own dialogs, driven by object name on the offscreen platform.
 #include "companion/QtCompanion.h"
 #include "companion/CompanionData.h"
+#include "text/Sjis.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QColorDialog>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
 #include <QLabel>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -17,7 +22,8 @@
 
 namespace {
 
-// Runs act on the next modal dialog once it is open.
+// Runs act on the next modal dialog once it is open. A dialog that act leaves
+// open (a failed assertion) is closed, so the test fails instead of hanging.
 void whenModal(std::function<void(QWidget*)> act)
 {
     auto* timer = new QTimer;
@@ -27,6 +33,10 @@ void whenModal(std::function<void(QWidget*)> act)
             timer->stop();
             timer->deleteLater();
             act(w);
+            if (w->isVisible()) {
+                ADD_FAILURE() << "the dialog was left open";
+                w->close();
+            }
         }
     });
     timer->start();
@@ -166,6 +176,48 @@ TEST(QtCompanion, ColourPickerCancelChangesNothing)
     CustomColorTable same{};
     same.fill(0x00123456u);
     EXPECT_EQ(table, same);
+}
+
+TEST(QtCompanion, FileAndFolderPickersReturnShiftJisPathsAndEmptyOnCancel)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString sound = dir.filePath(QStringLiteral("発車ベル.wav"));
+    QFile file(sound);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    const QByteArray filter = sjis::fromUnicode(QStringLiteral("Waveサウンド(*.wav)")) +
+                              QByteArray("\0*.wav\0\0", 8);
+
+    QtCompanion companion;
+    QStringList shownFilters;
+    whenModal([&](QWidget* w) {
+        auto* d = qobject_cast<QFileDialog*>(w);
+        ASSERT_NE(d, nullptr);
+        shownFilters = d->nameFilters();
+        d->selectFile(sound);
+        static_cast<QDialog*>(d)->accept(); // protected in QFileDialog
+    });
+    EXPECT_EQ(companion.Vo3FileDlg(nullptr, 0, filter, "", "title"), sjis::fromUnicode(sound));
+    EXPECT_EQ(shownFilters, QStringList{QStringLiteral("Waveサウンド(*.wav)")});
+
+    QString openedIn;
+    whenModal([&](QWidget* w) {
+        openedIn = qobject_cast<QFileDialog*>(w)->directory().absolutePath();
+        qobject_cast<QFileDialog*>(w)->reject();
+    });
+    EXPECT_EQ(companion.Vo3FileDlg(nullptr, 0, filter, "", "title"), QByteArray());
+    EXPECT_EQ(openedIn, QDir(dir.path()).absolutePath()) << "where the last file was chosen";
+
+    whenModal([&](QWidget* w) {
+        auto* d = qobject_cast<QFileDialog*>(w);
+        ASSERT_NE(d, nullptr);
+        d->setDirectory(dir.path());
+        static_cast<QDialog*>(d)->accept(); // protected in QFileDialog
+    });
+    EXPECT_EQ(companion.Vo3FolderDlg(nullptr, "title"), sjis::fromUnicode(dir.path()));
+    whenModal([&](QWidget* w) { qobject_cast<QFileDialog*>(w)->reject(); });
+    EXPECT_EQ(companion.Vo3FolderDlg(nullptr, "title"), QByteArray());
 }
 
 TEST(QtCompanion, PluginHostKnowsNoPlugins)
