@@ -7,6 +7,7 @@
 #include "FakeClock.h"
 #include "SoundFiles.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -122,6 +123,20 @@ TEST_F(SdlBackendTest, DamagedOrMislabelledFilesPlayNothing)
         {"midi-inside.wav", midi, SoundType::Wave},
         {"wave-inside.mid", wave, SoundType::Midi},
         {"riff-garbage.wav", QByteArray("RIFF\x10\0\0\0WAVEjunkjunk", 20), SoundType::Wave},
+        {"empty.mp3", QByteArray(), SoundType::Mp3},
+        {"empty.mid", QByteArray(), SoundType::Midi},
+        // Header fields far beyond the data that follows them.
+        {"data-size-absurd.wav", patchedLe(wave, 40, 0xFFFFFFF0u, 4), SoundType::Wave},
+        {"fmt-size-absurd.wav", patchedLe(wave, 16, 0xFFFFFF00u, 4), SoundType::Wave},
+        {"no-channels.wav", patchedLe(wave, 22, 0, 2), SoundType::Wave},
+        {"channels-absurd.wav", patchedLe(wave, 22, 0xFFFF, 2), SoundType::Wave},
+        {"no-rate.wav", patchedLe(wave, 24, 0, 4), SoundType::Wave},
+        {"rate-absurd.wav", patchedLe(wave, 24, 0xFFFFFFFFu, 4), SoundType::Wave},
+        {"three-bit.wav", patchedLe(wave, 34, 3, 2), SoundType::Wave},
+        {"noise.mid", noise(4096, 1), SoundType::Midi},
+        {"noise.mp3", noise(4096, 2), SoundType::Mp3},
+        {"noise-large.mp3", noise(200000, 3), SoundType::Mp3},
+        {"header-then-noise.mid", midi.left(14) + noise(4096, 4), SoundType::Midi},
     };
     for (const Case& c : cases) {
         const QString path = file(QString::fromLatin1(c.name), c.bytes);
@@ -130,6 +145,8 @@ TEST_F(SdlBackendTest, DamagedOrMislabelledFilesPlayNothing)
         EXPECT_FALSE(backend.isPlaying(3)) << c.name;
     }
     EXPECT_FALSE(backend.open(0, m_dir.filePath("missing.wav"), SoundType::Wave));
+    ASSERT_TRUE(QDir(m_dir.path()).mkdir("folder.wav"));
+    EXPECT_FALSE(backend.open(0, m_dir.filePath("folder.wav"), SoundType::Wave));
     const QString good = file("good.wav", wave);
     EXPECT_FALSE(backend.open(-1, good, SoundType::Wave));
     EXPECT_FALSE(backend.open(SdlAudioBackend::MixerChannels, good, SoundType::Wave));

@@ -47,6 +47,26 @@ inline QByteArray waveTone(int ms, int rate = 22050)
     return out;
 }
 
+// Overwrites a little-endian field, e.g. a WAV header's size or channel count.
+inline QByteArray patchedLe(QByteArray bytes, int offset, uint32_t value, int width)
+{
+    for (int i = 0; i < width; ++i)
+        bytes[offset + i] = char((value >> (8 * i)) & 0xFF);
+    return bytes;
+}
+
+// Bytes from a fixed seed, the same on every run.
+inline QByteArray noise(int size, uint32_t seed)
+{
+    QByteArray out;
+    uint32_t x = seed;
+    for (int i = 0; i < size; ++i) {
+        x = x * 1664525u + 1013904223u;
+        out.append(char(x >> 24));
+    }
+    return out;
+}
+
 // Format 0, 480 ticks per quarter at the default 120 beats per minute, so a
 // tick is 1/960 s. ms must be below about 16 s (three-byte delta).
 inline QByteArray midiNote(int ms)
