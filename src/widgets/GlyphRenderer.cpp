@@ -201,7 +201,8 @@ struct GlyphRenderer::Faces
             if (draw(scratch, gothic ? OutlineGothic : OutlineMincho, unicode, x, y, bold))
                 return true;
         }
-        return false;
+        const QByteArray similar = standIn(bytes);
+        return !similar.isEmpty() && drawDouble(scratch, similar, x, y, family, bold);
     }
 
     // Single bytes index the half-width face by the byte itself.
@@ -220,6 +221,13 @@ struct GlyphRenderer::Faces
     }
 
 private:
+    // A look-alike for the few codes that no installed face draws.
+    static QByteArray standIn(const QByteArray& bytes)
+    {
+        if (bytes == QByteArrayLiteral("\x87\x94")) // ∑ of NEC row 13: the Greek capital sigma
+            return QByteArrayLiteral("\x83\xB0");
+        return {};
+    }
     static glyph::Family other(glyph::Family f)
     {
         return f == glyph::Family::Gothic ? glyph::Family::Mincho : glyph::Family::Gothic;

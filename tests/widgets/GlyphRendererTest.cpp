@@ -229,6 +229,11 @@ TEST_F(GlyphRendererTest, CharactersMissingFromTheBitmapFacesComeFromTheOutlines
         EXPECT_GE(draw(c, 0).count(), 5) << QString::fromUtf16(c).toStdString();
         EXPECT_GE(draw(c, 1).count(), 5) << QString::fromUtf16(c).toStdString();
     }
+    // No installed face has ∑ (NEC row 13); it must not come out blank.
+    for (int16_t mode : {0, 1}) {
+        EXPECT_FALSE(draw(u"∑", mode).empty()) << "mode " << mode;
+        EXPECT_EQ(draw(u"∑", mode), draw(u"Σ", mode)) << picture(draw(u"∑", mode));
+    }
 }
 
 Glyph16 smeared(const Glyph16& g)
