@@ -233,6 +233,7 @@ void RouteOperation::DispData(int16_t row)
     const OptionModel& o = m_s.options;
     RouteDisplay& d = m_s.display;
     const StopRecord& rec = m_s.data.FareTable(row);
+    const uint32_t redraw = ++m_redraws;
 
     // 32-bit arithmetic: a doubled fare above 32767 reaches the cell as its
     // true value, which the cell cuts to its digits, not as a wrapped negative.
@@ -272,8 +273,11 @@ void RouteOperation::DispData(int16_t row)
     }
 
     d.processPendingEvents();
-    // Read again: a handler run just now may have loaded another route.
-    d.SetChimei(m_s.data.FareTable(row).StopName);
+    // A step, route setting or display clear handled just now has drawn a newer
+    // state; this row's name would no longer match the cells.
+    if (redraw != m_redraws)
+        return;
+    d.SetChimei(rec.StopName);
 }
 
 void RouteOperation::Check1_Click(bool on)
@@ -281,6 +285,7 @@ void RouteOperation::Check1_Click(bool on)
     RouteDisplay& d = m_s.display;
     EntryPanel& e = m_s.entry;
     if (on) {
+        ++m_redraws;
         d.SetChimei(QString());
         for (int cell = 1; cell <= kFareCells; ++cell)
             d.ResetDegit(cell, false);

@@ -78,4 +78,7 @@ private:
     int16_t m_entryMode = 0;
     QString m_heldDate;
     bool m_settingRoute = false;
+    // Counts the redraws that decide the strip (DispData, display clear on), so
+    // that a DispData can tell a handler nested in it has drawn since.
+    uint32_t m_redraws = 0;
 };

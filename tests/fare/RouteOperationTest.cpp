@@ -12,6 +12,7 @@
 #include "RecordingSoundPort.h"
 
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 
 // Readable failure output for Qt texts.
@@ -527,6 +528,41 @@ TEST_F(RouteFixture, PreviewIsClearedAndDrawnWithTheRowsArguments)
     op.DispData(3);
     const QStringList tail = display.log.mid(display.log.size() - 4);
     EXPECT_EQ(tail, (QStringList{"clearPreview", "drawPreview", "events", "chimei 停留所3"}));
+}
+
+TEST_F(RouteFixture, HandlerRunWhileDispDataHandlesMessagesHasTheLastWordOnTheStrip)
+{
+    // A click queued meanwhile (or during the lamp test's freeze) runs nested
+    // in DispData; the outer call must not then put its older name back.
+    struct Case
+    {
+        const char* name;
+        bool routeSetting; // the outer call: route setting, else a step forward
+        std::function<void()> nested;
+        const char* chimei;
+        int16_t stopIndex;
+    } cases[] = {
+        {"step during a step", false, [this] { op.Command2_Click(1); }, "停留所3", 2},
+        {"display clear during a step", false, [this] { op.Check1_Click(true); }, "", 1},
+        {"step during route setting", true, [this] { op.Command2_Click(1); }, "停留所2", 1},
+    };
+    for (const Case& c : cases) {
+        loadNumbered(4);
+        int events = 0;
+        // Route setting handles messages once before DispData does.
+        const int nestAt = c.routeSetting ? 2 : 1;
+        display.onEvents = [&] {
+            if (++events == nestAt)
+                c.nested();
+        };
+        if (c.routeSetting)
+            setRoute(QStringLiteral("7"), QStringLiteral("1"));
+        else
+            op.Command2_Click(1);
+        display.onEvents = nullptr;
+        EXPECT_EQ(display.chimei, QString::fromUtf8(c.chimei)) << c.name;
+        EXPECT_EQ(data.StopIndex(), c.stopIndex) << c.name;
+    }
 }
 
 // ---- display clear ----
