@@ -254,6 +254,10 @@ SdlAudioBackend::ChunkPtr SdlAudioBackend::chunkFor(const QString& path, SoundTy
         }
     }
 
+    // The decoders take at most an int's worth of bytes; refusing a larger file
+    // before reading it keeps a mistaken pick from exhausting memory.
+    if (info.size() > std::numeric_limits<int>::max())
+        return {};
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return {};
