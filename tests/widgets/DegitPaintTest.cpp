@@ -165,6 +165,29 @@ TEST(DegitPaint, LastCharacterEndsAtTheRightEdge)
     }
 }
 
+TEST(DegitPaint, EveryStyleDrawsItsEightCentredInsideItsCell)
+{
+    // A character that reached the cell's edge would touch or be cut by its
+    // neighbour; one off centre would leave uneven gaps along the row.
+    for (int16_t degitStyle = 0; degitStyle <= 2; ++degitStyle) {
+        for (int16_t degitSize = 0; degitSize <= 3; ++degitSize) {
+            const degit::SizeClass size = degit::sizeClass(degitSize);
+            QRectF eight;
+            for (int s = 0; s < 7; ++s)
+                eight |= degit::segmentPath(degitStyle, degitSize, true, s).boundingRect();
+            const std::string where =
+                "style " + std::to_string(degitStyle) + ", size " + std::to_string(degitSize);
+            EXPECT_GE(eight.left(), 1.0) << where;
+            EXPECT_LE(eight.right(), size.cellWidth - 1.0) << where;
+            EXPECT_GE(eight.top(), 0.0) << where;
+            EXPECT_LE(eight.bottom(), double(size.height)) << where;
+            EXPECT_NEAR(eight.left(), size.cellWidth - eight.right(), 0.5) << where;
+            EXPECT_GT(eight.width(), size.cellWidth / 2.0) << where;
+            EXPECT_GT(eight.height(), size.height * 0.75) << where;
+        }
+    }
+}
+
 TEST(DegitPaint, TheThreeStylesLookDifferent)
 {
     QImage images[3];
