@@ -125,6 +125,8 @@ SdlAudioBackend::SdlAudioBackend(const Options& options) : m_options(options)
 {
     // A cut-off WAV is a damaged file and plays nothing.
     SDL_SetHint(SDL_HINT_WAVE_TRUNCATION, "strict");
+    // SDL would otherwise take SIGINT and SIGTERM for itself and the program would not end on them.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (options.forceDummyDriver) {
         SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
         m_dummyHintSet = true;
