@@ -186,8 +186,8 @@ TEST(QtCompanion, FileAndFolderPickersReturnShiftJisPathsAndEmptyOnCancel)
     QFile file(sound);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.close();
-    const QByteArray filter = sjis::fromUnicode(QStringLiteral("Waveサウンド(*.wav)")) +
-                              QByteArray("\0*.wav\0\0", 8);
+    const QByteArray filter =
+        sjis::fromUnicode(QStringLiteral("Waveサウンド(*.wav)")) + QByteArray("\0*.wav\0\0", 8);
 
     QtCompanion companion;
     QStringList shownFilters;
