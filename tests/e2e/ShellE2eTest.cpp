@@ -95,3 +95,14 @@ TEST_F(ShellE2e, AnsweringNoKeepsRunningAndYesEndsWithStatusZero)
 }
 
 } // namespace
+
+namespace {
+
+// The sound library must not swallow SIGTERM: a session's logout has to end the program.
+TEST_F(ShellE2e, EndsOnTermination)
+{
+    program->process().terminate();
+    EXPECT_TRUE(program->process().waitForFinished(5000)) << "SIGTERM did not end the program";
+}
+
+} // namespace
