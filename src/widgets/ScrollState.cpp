@@ -1,5 +1,7 @@
 // Passes happen at fixed instants after each pause ends, so a late timer
-// catches up on the passes it missed instead of slowing the scroll.
+// catches up on the passes it missed instead of slowing the scroll. A gap far
+// longer than a late frame means the thread was blocked (the lamp test, a
+// synchronous sound): the strip stood still meanwhile and goes on from there.
 #include "widgets/ScrollState.h"
 
 #include <algorithm>
@@ -30,6 +32,9 @@ bool ScrollState::advance(qint64 nowNs, int speed, int waitMs)
             m_riseStartNs = m_pauseEndNs;
             m_passesDone = 0;
         }
+        const qint64 lastPassNs = m_riseStartNs + m_passesDone * kPassNs;
+        if (nowNs - lastPassNs > kMaxCatchUpNs)
+            m_riseStartNs += nowNs - lastPassNs - kMaxCatchUpNs;
         const qint64 due = (nowNs - m_riseStartNs) / kPassNs;
         const double step = speed / 200.0;
         while (m_passesDone < due) {

@@ -30,6 +30,8 @@ class ScrollState
 public:
     static constexpr int kPassesPerSecond = 4000;
     static constexpr qint64 kPassNs = 1'000'000'000 / kPassesPerSecond;
+    // Passes missed beyond this are lost to a blocked thread, not caught up.
+    static constexpr qint64 kMaxCatchUpNs = 1'000'000'000;
 
     enum class Phase
     {

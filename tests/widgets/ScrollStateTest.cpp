@@ -75,11 +75,30 @@ TEST(ScrollStateTest, LateFramesCatchUpOnTheirPasses)
     late.start();
     for (int i = 0; i < 700; ++i)
         steady.passMs(16);
-    late.passMs(700 * 16.0);
+    // Frames 800 ms late, as a loaded machine may deliver them.
+    for (int i = 0; i < 14; ++i)
+        late.passMs(800);
     EXPECT_EQ(late.state.top(), steady.state.top());
     EXPECT_EQ(late.state.phase(), steady.state.phase());
     // Several restarts and pauses fit in 11.2 seconds at 7/200 pixel per pass.
     EXPECT_EQ(steady.state.phase(), ScrollState::Phase::Rising);
+}
+
+TEST(ScrollStateTest, ABlockedThreadFreezesTheStripInsteadOfJumping)
+{
+    Scroll s;
+    s.speed = 5; // 100 pixels a second
+    s.wait = 0;
+    s.start();
+    s.passMs(16);
+    s.passMs(50);
+    const double before = s.state.top();
+    s.passMs(3000); // a 3 s lamp test on the same thread
+    // At most one second's passes are caught up, not the three the gap holds.
+    EXPECT_NEAR(s.state.top(), before - 100.0, 0.1);
+    const double after = s.state.top();
+    s.passMs(16); // then it goes on at its pace
+    EXPECT_NEAR(s.state.top(), after - 1.6, 1e-6);
 }
 
 TEST(ScrollStateTest, SpeedAndWaitAreReadAnewAtEveryPassAndPause)
