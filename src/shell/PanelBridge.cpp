@@ -70,7 +70,8 @@ void RouteDisplayBridge::setClockCellsBlank()
 
 void RouteDisplayBridge::startClockTimerIfVisible()
 {
-    if (m_form1.TimeDegit(0)->isVisible())
+    // The cell's own visibility, whether or not the panel is on screen yet.
+    if (!m_form1.TimeDegit(0)->isHidden())
         m_form1.Timer1()->start();
 }
 
