@@ -5,9 +5,12 @@
 #include "settings/OptionModel.h"
 #include "shell/Form1.h"
 #include "shell/PanelBridge.h"
-#include "shell/Prompter.h"
-#include "sound/SoundPort.h"
 #include "widgets/ScrollSliders.h"
+
+#include "FakeClock.h"
+#include "RecordingPrompter.h"
+#include "RecordingRouteDisplay.h"
+#include "RecordingSoundPort.h"
 
 #include <QApplication>
 #include <QFile>
@@ -15,42 +18,6 @@
 #include <benchmark/benchmark.h>
 
 namespace {
-
-class KeyedEntry final : public EntryPanel
-{
-public:
-    int routeListDigit(int) const override { return -1; }
-    int sectionListDigit(int) const override { return -1; }
-    QString routeKeys() const override { return QStringLiteral("120"); }
-    void setRouteKeys(const QString&) override {}
-    QString sectionKeys() const override { return QStringLiteral("1"); }
-    void setSectionKeys(const QString&) override {}
-    void sendFrameToBack(int) override {}
-    void setEntryFramesEnabled(bool) override {}
-    void setSteppingEnabled(bool) override {}
-    void setDisplayClearEnabled(bool) override {}
-};
-
-class Silent final : public SoundPort
-{
-public:
-    void PlaySnd(const QString&, const QString&, int16_t, int16_t) override {}
-    void StopAllSnd() override {}
-};
-
-class Quiet final : public Prompter
-{
-public:
-    PromptAnswer ask(const Prompt&) override { return PromptAnswer::Ok; }
-};
-
-class NoWait final : public Clock
-{
-public:
-    QDate today() const override { return {2026, 12, 20}; }
-    QTime now() const override { return {14, 5, 9}; }
-    void sleepMs(int) override {}
-};
 
 void BM_PanelDispData(benchmark::State& state)
 {
@@ -69,7 +36,7 @@ void BM_PanelDispData(benchmark::State& state)
     }
     f.close();
 
-    NoWait clock;
+    FakeClock clock; // the lamp test's sleep is recorded, not slept
     OptionModel options(clock);
     options.setText(Opt::FareDataDir, dir.path());
     Form1 form1(clock);
@@ -78,9 +45,11 @@ void BM_PanelDispData(benchmark::State& state)
     ScrollSliders sliders(*form1.ChimeiCtl());
     RouteDisplayBridge display(form1, sliders);
     DataIo data;
-    Silent sound;
-    Quiet prompter;
-    KeyedEntry entry;
+    RecordingSoundPort sound;
+    RecordingPrompter prompter;
+    FakeEntryPanel entry;
+    entry.route = QStringLiteral("120");
+    entry.section = QStringLiteral("1");
     RouteOperation op({data, options, sound, clock, prompter, display, entry});
     op.SetRoute(1);
     if (data.StopCount() != 40) {
