@@ -37,9 +37,10 @@ std::optional<InputError> readInt16(const CsvField& field, int column, const QSt
     if (!v)
         return at(field.line, column,
                   QStringLiteral("%1 \"%2\" is not a number").arg(what, field.text.trimmed()));
+    // Name the value as written: parseDecimal caps huge ones.
     if (*v < -32768 || *v > 32767)
         return at(field.line, column,
-                  QStringLiteral("%1 %2 is outside -32768..32767").arg(what).arg(*v));
+                  QStringLiteral("%1 %2 is outside -32768..32767").arg(what, field.text.trimmed()));
     out = static_cast<int16_t>(*v);
     return std::nullopt;
 }
