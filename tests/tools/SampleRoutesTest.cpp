@@ -41,6 +41,19 @@ TEST_P(SampleRoute, LoadsAtSectionOneAndCoversTheDisplay)
     std::set<int> lengths;
     for (const QByteArray& raw : route.rawNames) {
         EXPECT_TRUE(sjis::isCanonical(raw));
+        // The strip draws two bytes a unit: a half-width character before a
+        // full-width one splits the rest of the name across units.
+        for (qsizetype i = 0; i < raw.size(); ++i) {
+            const auto b = static_cast<unsigned char>(raw[i]);
+            if ((b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC)) {
+                if (i % 2 != 0) {
+                    ADD_FAILURE() << sjis::toUnicode(raw).toStdString()
+                                  << ": a double-byte character starts at odd byte " << i;
+                    break;
+                }
+                ++i;
+            }
+        }
         lengths.insert(std::min(7, static_cast<int>(raw.size()) / 2));
     }
     for (int n : {1, 2, 5, 6, 7})
