@@ -50,7 +50,6 @@ Form1::Form1(Clock& clock, QWidget* parent)
         label->setGeometry(QRect(panelpicture::labelOrigin(k), QSize(54, 21)));
         label->setAlignment(Qt::AlignCenter);
         label->setAttribute(Qt::WA_TranslucentBackground);
-        label->setAttribute(Qt::WA_TransparentForMouseEvents);
         label->setFont(labelFont(17.25, false));
         label->setStyleSheet(QStringLiteral("color: #ffffff; background: transparent;"));
         m_lblSeiriNum[static_cast<size_t>(k)] = label;
@@ -143,8 +142,10 @@ void Form1::paintEvent(QPaintEvent*)
 
 void Form1::mousePressEvent(QMouseEvent* event)
 {
-    // Presses on child controls never reach here; only the background drags.
-    if (event->button() != Qt::LeftButton) {
+    // Only the background drags. A press on a child control is the child's, even
+    // when the child leaves it unhandled and Qt passes it on to us: a fare cell's
+    // double click must not turn into a window move.
+    if (event->button() != Qt::LeftButton || childAt(event->position().toPoint())) {
         QWidget::mousePressEvent(event);
         return;
     }

@@ -6,7 +6,9 @@
 
 #include "FakeClock.h"
 
+#include <QApplication>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -70,3 +72,52 @@ TEST(Form1, ClockTickWritesHourAndMinuteAsNumbers)
     EXPECT_EQ(form.TimeDegit(0)->Value(), QVariant(7));
     EXPECT_EQ(form.TimeDegit(1)->Value(), QVariant(5));
 }
+
+namespace {
+
+struct DragCase
+{
+    const char* name;
+    QPoint press; // in Form1's coordinates
+    Qt::MouseButton button;
+    bool drags;
+};
+
+class Form1Drag : public ::testing::TestWithParam<DragCase>
+{};
+
+// A press is delivered to the widget under it and passed up while ignored, as
+// QApplication does; then the pointer moves by (50, 35) with the button held.
+TEST_P(Form1Drag, OnlyTheLeftButtonOnTheBackgroundDrags)
+{
+    const DragCase& c = GetParam();
+    FakeClock clock;
+    Form1 form(clock);
+    form.move(0, 0);
+    QWidget* target = form.childAt(c.press) ? form.childAt(c.press) : &form;
+    const QPointF global = form.mapToGlobal(QPointF(c.press));
+    QMouseEvent press(QEvent::MouseButtonPress, target->mapFromGlobal(global), global, c.button,
+                      c.button, Qt::NoModifier);
+    QApplication::sendEvent(target, &press);
+    const QPointF moved = global + QPointF(50, 35);
+    QMouseEvent move(QEvent::MouseMove, form.mapFromGlobal(moved), moved, Qt::NoButton, c.button,
+                     Qt::NoModifier);
+    QApplication::sendEvent(&form, &move);
+    QMouseEvent release(QEvent::MouseButtonRelease, form.mapFromGlobal(moved), moved, c.button,
+                        Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(&form, &release);
+
+    EXPECT_EQ(form.pos(), c.drags ? QPoint(50, 35) : QPoint(0, 0));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Form1Drag,
+    ::testing::Values(DragCase{"CaptionColumn", {100, 225}, Qt::LeftButton, true},
+                      DragCase{"BezelCorner", {3, 3}, Qt::LeftButton, true},
+                      DragCase{"RightButtonDoesNothing", {100, 225}, Qt::RightButton, false},
+                      DragCase{"FareCellIsItsOwn", {124 + 82 + 10, 91 + 10}, Qt::LeftButton, false},
+                      DragCase{"TicketLabelIsItsOwn", {217 + 27, 69 + 10}, Qt::LeftButton, false},
+                      DragCase{"HiddenSpareCellLeavesTheBackground", {150, 10}, Qt::LeftButton, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
