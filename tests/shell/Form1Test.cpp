@@ -84,7 +84,8 @@ struct DragCase
 };
 
 class Form1Drag : public ::testing::TestWithParam<DragCase>
-{};
+{
+};
 
 // A press is delivered to the widget under it and passed up while ignored, as
 // QApplication does; then the pointer moves by (50, 35) with the button held.
@@ -117,7 +118,7 @@ INSTANTIATE_TEST_SUITE_P(
                       DragCase{"RightButtonDoesNothing", {100, 225}, Qt::RightButton, false},
                       DragCase{"FareCellIsItsOwn", {124 + 82 + 10, 91 + 10}, Qt::LeftButton, false},
                       DragCase{"TicketLabelIsItsOwn", {217 + 27, 69 + 10}, Qt::LeftButton, false},
-                      DragCase{"HiddenSpareCellLeavesTheBackground", {150, 10}, Qt::LeftButton, true}),
+                      DragCase{"HiddenSpareCellIsBackground", {150, 10}, Qt::LeftButton, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
