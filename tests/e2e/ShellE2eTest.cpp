@@ -2,8 +2,12 @@
 // on the real executable under Xvfb.
 #include "X11Harness.h"
 
+#include <QFile>
 #include <X11/keysym.h>
+#include <csignal>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -103,6 +107,51 @@ TEST_F(ShellE2e, EndsOnTermination)
 {
     program->process().terminate();
     EXPECT_TRUE(program->process().waitForFinished(5000)) << "SIGTERM did not end the program";
+}
+
+} // namespace
+
+namespace {
+
+// Gone, or a zombie that only waits for its new parent to reap it.
+bool processGone(long pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return true;
+    const QByteArray line = stat.readAll();
+    const qsizetype close = line.lastIndexOf(')');
+    return close < 0 || line.mid(close + 2, 1) == "Z";
+}
+
+// A test killed by its timeout must not leave its X server running.
+TEST(E2eHarness, AKilledTestTakesItsXvfbWithIt)
+{
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    const pid_t test = fork();
+    ASSERT_GE(test, 0);
+    if (test == 0) {
+        close(fds[0]);
+        XvfbServer server;
+        const long pid = server.ok() ? server.pid() : -1;
+        if (write(fds[1], &pid, sizeof pid) != sizeof pid)
+            _exit(1);
+        pause(); // until killed
+        _exit(0);
+    }
+    close(fds[1]);
+    long xvfb = -1;
+    const bool got = read(fds[0], &xvfb, sizeof xvfb) == sizeof xvfb;
+    close(fds[0]);
+    kill(test, SIGKILL);
+    waitpid(test, nullptr, 0);
+    ASSERT_TRUE(got && xvfb > 0) << "Xvfb did not start";
+
+    const bool gone = waitUntil([&] { return processGone(xvfb); }, std::chrono::seconds(5));
+    if (!gone)
+        kill(static_cast<pid_t>(xvfb), SIGKILL);
+    EXPECT_TRUE(gone) << "Xvfb " << xvfb << " outlived its test";
 }
 
 } // namespace

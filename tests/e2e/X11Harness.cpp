@@ -12,6 +12,7 @@
 #include <X11/extensions/XTest.h>
 #include <csignal>
 #include <fcntl.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -20,15 +21,21 @@ XvfbServer::XvfbServer(QSize screen) : m_size(screen)
     int fds[2];
     if (pipe(fds) != 0)
         return;
+    // Everything the child needs is built before fork: it only execs.
+    const std::string fd = std::to_string(fds[1]);
+    const std::string geometry =
+        std::to_string(screen.width()) + "x" + std::to_string(screen.height()) + "x24";
+    const pid_t parent = getpid();
     const pid_t pid = fork();
     if (pid == 0) {
+        // A test that crashes or is killed by its timeout takes its server with it.
+        prctl(PR_SET_PDEATHSIG, SIGTERM);
+        if (getppid() != parent)
+            _exit(127);
         close(fds[0]);
         const int devnull = open("/dev/null", O_WRONLY);
         dup2(devnull, 1);
         dup2(devnull, 2);
-        const std::string fd = std::to_string(fds[1]);
-        const std::string geometry =
-            std::to_string(screen.width()) + "x" + std::to_string(screen.height()) + "x24";
         execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", geometry.c_str(),
                "-nolisten", "tcp", "-br", "-noreset", static_cast<char*>(nullptr));
         _exit(127);
@@ -225,6 +232,13 @@ ProgramUnderTest::ProgramUnderTest(const QString& display, const QString& workDi
     m_process.setProcessEnvironment(env);
     m_process.setWorkingDirectory(workDir.isEmpty() ? m_dir.path() : workDir);
     m_process.setProcessChannelMode(QProcess::ForwardedChannels);
+    // The program ends with the test, also when the test crashes or is killed.
+    const pid_t parent = getpid();
+    m_process.setChildProcessModifier([parent] {
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (getppid() != parent)
+            _exit(127);
+    });
     m_process.start(exe, {});
     m_started = m_process.waitForStarted(10000);
 }

@@ -26,6 +26,7 @@ public:
     XvfbServer& operator=(const XvfbServer&) = delete;
 
     bool ok() const { return m_pid > 0 && !m_display.isEmpty(); }
+    long pid() const { return m_pid; }
     const QString& display() const { return m_display; } // ":N"
     QSize screenSize() const { return m_size; }
 
