@@ -7,7 +7,12 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <chrono>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -118,6 +123,24 @@ TEST_F(LoadFareData, AFolderInPlaceOfTheFileIsAnAccessError)
 {
     QDir(m_dir.path()).mkdir("9.hy3");
     EXPECT_FALSE(io.LoadFareData(file("9.hy3"), prompter));
+    EXPECT_EQ(prompter.texts(), QStringList{err::description(err::PathFileAccess)});
+}
+
+// A named pipe in place of the file must not block the program until someone
+// writes to it. The helper's own open ends a reader that waits regardless.
+TEST_F(LoadFareData, APipeInPlaceOfTheFileIsAnAccessError)
+{
+    const QByteArray pipe = QFile::encodeName(file("5.hy3"));
+    ASSERT_EQ(mkfifo(pipe.constData(), 0600), 0);
+    std::thread writer([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        const int fd = ::open(pipe.constData(), O_WRONLY | O_NONBLOCK);
+        if (fd >= 0)
+            ::close(fd);
+    });
+    io.setSectionNo(1);
+    EXPECT_FALSE(io.LoadFareData(file("5.hy3"), prompter));
+    writer.join();
     EXPECT_EQ(prompter.texts(), QStringList{err::description(err::PathFileAccess)});
 }
 
