@@ -33,7 +33,8 @@ TEST(Form1, ChildrenStandAtTheirPlaces)
         const QRect cell = form.Degit(k)->geometry();
         EXPECT_EQ(label.center().x(), cell.center().x()) << "label " << k << " is not centred";
     }
-    EXPECT_EQ(form.Degit(0)->geometry().topLeft(), QPoint(140, 2));
+    EXPECT_EQ(form.Degit(0)->geometry(), QRect(140, 2, 52, 20));
+    EXPECT_EQ(form.lblSeiriNum(0)->geometry(), QRect(79, 3, 52, 16));
     EXPECT_FALSE(form.Degit(0)->isVisibleTo(&form));
     EXPECT_EQ(form.TimeDegit(0)->geometry(), QRect(363, 2, 26, 20));
     EXPECT_EQ(form.TimeDegit(1)->geometry(), QRect(390, 2, 26, 20));
