@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+#include <QTimer>
 #include <cstdio>
 #include <cstdlib>
 
@@ -70,13 +71,30 @@ void Application::start()
     m_ctl->show();                                                  // 4
     m_ctl->raise();                                                 // 5
     m_form1->move(0, 0);                                            // 6
-    const QRect screen = QGuiApplication::primaryScreen()->geometry(); // 7
-    const QSize outer = m_ctl->frameGeometry().size();
-    m_ctl->move(screen.right() + 1 - outer.width(), screen.bottom() + 1 - outer.height());
+    placeCtlAtBottomRight();                                        // 7
     m_form1->applyPanelRegion();                                    // 8
     m_form1->update();                                              // 9
     LoadIni();                                                      // 10
     m_form1->show();
+}
+
+void Application::placeCtlAtBottomRight()
+{
+    // The whole screen, not the work area.
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    const QSize outer = m_ctl->frameGeometry().size();
+    const QPoint placed(screen.right() + 1 - outer.width(), screen.bottom() + 1 - outer.height());
+    m_ctl->move(placed);
+    // A window manager frames the panel only after it is shown, so the outer size
+    // read here may still lack the frame: place it once more when the frame is known,
+    // unless something (the settings file) has moved it meanwhile.
+    QTimer::singleShot(300, m_ctl.get(), [this, placed, outer] {
+        if (m_ctl->pos() != placed || m_ctl->frameGeometry().size() == outer)
+            return;
+        const QRect s = QGuiApplication::primaryScreen()->geometry();
+        const QSize framed = m_ctl->frameGeometry().size();
+        m_ctl->move(s.right() + 1 - framed.width(), s.bottom() + 1 - framed.height());
+    });
 }
 
 void Application::SetModelDefaults()

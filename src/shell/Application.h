@@ -38,6 +38,7 @@ public:
     frmCtl& ctl() { return *m_ctl; }
 
 private:
+    void placeCtlAtBottomRight();
     void SetModelDefaults();
     void SetProp();
     void frmCtlLoad();
