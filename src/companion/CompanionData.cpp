@@ -78,22 +78,6 @@ QDate unpackSystemTime(const SystemTimeRecord& record)
     return QDate(field(record, 0), field(record, 1), field(record, 3));
 }
 
-uint32_t argbFromColorref(uint32_t colorref)
-{
-    const uint32_t r = colorref & 0xFF;
-    const uint32_t g = (colorref >> 8) & 0xFF;
-    const uint32_t b = (colorref >> 16) & 0xFF;
-    return 0xFF000000u | (r << 16) | (g << 8) | b;
-}
-
-uint32_t colorrefFromArgb(uint32_t argb)
-{
-    const uint32_t r = (argb >> 16) & 0xFF;
-    const uint32_t g = (argb >> 8) & 0xFF;
-    const uint32_t b = argb & 0xFF;
-    return (b << 16) | (g << 8) | r;
-}
-
 QtCustomColors qtCustomColors(const CustomColorTable& table)
 {
     QtCustomColors out{};

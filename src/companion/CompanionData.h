@@ -3,6 +3,7 @@
 // colour table, and the OS name.
 #pragma once
 
+#include "shell/Colour.h"
 #include "companion/Companion.h"
 
 #include <QDate>
@@ -20,10 +21,6 @@ QStringList nameFiltersFromPairs(const QByteArray& filter);
 SystemTimeRecord packSystemTime(const QDate& date);
 // The date of a record; invalid when the fields do not make a date.
 QDate unpackSystemTime(const SystemTimeRecord& record);
-
-// 0x00BBGGRR <-> Qt's 0xAARRGGBB (opaque).
-uint32_t argbFromColorref(uint32_t colorref);
-uint32_t colorrefFromArgb(uint32_t argb);
 
 inline constexpr int qtCustomColorCount = 16;
 using QtCustomColors = std::array<uint32_t, qtCustomColorCount>;

@@ -183,13 +183,13 @@ int32_t QtCompanion::Vo3ChooseColor(QWidget* owner, uint32_t& colour,
     for (int i = 0; i < companion::qtCustomColorCount; ++i)
         QColorDialog::setCustomColor(i, QColor::fromRgba(given[i]));
 
-    QColorDialog dialog(QColor::fromRgba(companion::argbFromColorref(colour)), owner);
+    QColorDialog dialog(QColor::fromRgba(argbFromColorref(colour)), owner);
     dialog.setObjectName(QStringLiteral("dlgColor"));
     dialog.setOption(QColorDialog::DontUseNativeDialog);
     if (dialog.exec() != QDialog::Accepted)
         return 0;
 
-    colour = companion::colorrefFromArgb(dialog.selectedColor().rgba());
+    colour = colorrefFromArgb(dialog.selectedColor().rgba());
     companion::QtCustomColors chosen{};
     for (int i = 0; i < companion::qtCustomColorCount; ++i)
         chosen[i] = QColorDialog::customColor(i).rgba();

@@ -4,6 +4,7 @@
 #include "fare/RouteControls.h"
 #include "fare/RouteOperation.h"
 #include "shell/PanelBridge.h"
+#include "shell/Colour.h"
 #include "shell/Form1.h"
 #include "shell/VersionText.h"
 #include "shell/frmCtl.h"
@@ -123,10 +124,8 @@ void Application::SetProp()
     for (int k = 1; k <= 24; ++k)
         m_form1->lblSeiriNum(k)->setVisible(showLabels);
     const uint32_t labelColour = m_options.colour(Opt::SeiriNumColor0); // backlight OFF
-    const QString labelStyle = QStringLiteral("color: #%1%2%3; background: transparent;")
-                                   .arg(labelColour & 0xFF, 2, 16, QChar(u'0'))
-                                   .arg((labelColour >> 8) & 0xFF, 2, 16, QChar(u'0'))
-                                   .arg((labelColour >> 16) & 0xFF, 2, 16, QChar(u'0'));
+    const QString labelStyle = QStringLiteral("color: %1; background: transparent;")
+                                   .arg(QColor::fromRgb(argbFromColorref(labelColour)).name());
     for (int k = 1; k <= 24; ++k)
         m_form1->lblSeiriNum(k)->setStyleSheet(labelStyle);
     const uint32_t back = m_options.colour(Opt::DegitBackColor);

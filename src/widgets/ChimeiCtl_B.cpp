@@ -44,7 +44,7 @@ ChimeiCtl_B::ChimeiCtl_B(ScrollTime& time, QWidget* parent) : ChimeiCtl_B(nullpt
 ChimeiCtl_B::ChimeiCtl_B(std::unique_ptr<ElapsedScrollTime> ownTime, ScrollTime* time,
                          QWidget* parent)
     : QWidget(parent), m_ownTime(std::move(ownTime)), m_time(time ? time : m_ownTime.get()),
-      m_strip(ChimeiLayout::kWindowHeight, rgbFromBgr(0x404040)), m_window(new Window(this))
+      m_strip(ChimeiLayout::kWindowHeight, argbFromColorref(0x404040)), m_window(new Window(this))
 {
     setFixedSize(sizeHint());
     m_frameTimer.setTimerType(Qt::PreciseTimer);
@@ -58,7 +58,7 @@ void ChimeiCtl_B::setBackColor(uint32_t colour)
     m_backColor = colour;
     m_stripBack = colour;
     m_windowBack = colour;
-    m_strip.clear(rgbFromBgr(colour));
+    m_strip.clear(argbFromColorref(colour));
     m_window->update();
 }
 
@@ -71,14 +71,14 @@ void ChimeiCtl_B::setForeColor(uint32_t colour)
 void ChimeiCtl_B::setAppearance(int16_t value)
 {
     m_appearance = value;
-    m_strip.clear(rgbFromBgr(m_stripBack));
+    m_strip.clear(argbFromColorref(m_stripBack));
     m_window->update();
 }
 
 void ChimeiCtl_B::SetChimei(const QString& name)
 {
     const QByteArray bytes = sjis::fromUnicode(name);
-    m_strip.clear(rgbFromBgr(m_stripBack));
+    m_strip.clear(argbFromColorref(m_stripBack));
     m_windowBack = m_stripBack;
     m_window->update();
     if (bytes.isEmpty()) {
@@ -88,7 +88,7 @@ void ChimeiCtl_B::SetChimei(const QString& name)
     m_scroll.stop();
     const int byteCount = LenB_ASCII(bytes);
     const ChimeiLayout layout = ChimeiLayout::forByteCount(byteCount, m_mode);
-    m_strip.reset(layout.stripHeight, rgbFromBgr(m_stripBack));
+    m_strip.reset(layout.stripHeight, argbFromColorref(m_stripBack));
     m_top = layout.scrolls ? ChimeiLayout::kWindowHeight : 0;
     for (int k = 1; k <= ChimeiLayout::unitCount(byteCount); ++k)
         DrawDot16(2, layout.unitTop(k), MidB_ASCII(bytes, 2 * k - 1, 2));
@@ -108,7 +108,7 @@ void ChimeiCtl_B::DrawDot16(int x, int y, const QByteArray& unit)
     if (unit.isEmpty())
         return;
     m_strip.drawDots(x, y, m_renderer.render(unit, m_fontMode, m_fontBold),
-                     rgbFromBgr(m_stripFore));
+                     argbFromColorref(m_stripFore));
     m_window->update();
 }
 
@@ -151,7 +151,7 @@ void ChimeiCtl_B::scheduleFrame(qint64 nowNs)
 void ChimeiCtl_B::paintWindow(QPainter& p) const
 {
     p.fillRect(QRect(0, 0, kWindowWidth, ChimeiLayout::kWindowHeight),
-               QColor::fromRgb(rgbFromBgr(m_windowBack)));
+               QColor::fromRgb(argbFromColorref(m_windowBack)));
     const QImage view(reinterpret_cast<const uchar*>(m_strip.data()), m_strip.width(),
                       m_strip.height(), m_strip.width() * 4, QImage::Format_RGB32);
     p.drawImage(QPoint(0, static_cast<int>(std::floor(m_top))), view);

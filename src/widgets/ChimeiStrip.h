@@ -2,6 +2,7 @@
 // held apart from any widget so that layout and dots are tested without one.
 #pragma once
 
+#include "shell/Colour.h"
 #include "widgets/Glyph16.h"
 
 #include <cstddef>
@@ -38,8 +39,3 @@ private:
     std::vector<uint32_t> m_pixels;
 };
 
-// 0x00BBGGRR, the colours of the settings, to 0xFFRRGGBB.
-inline uint32_t rgbFromBgr(uint32_t bgr)
-{
-    return 0xFF000000u | (bgr & 0xFFu) << 16 | (bgr & 0xFF00u) | (bgr >> 16 & 0xFFu);
-}

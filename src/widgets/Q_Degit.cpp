@@ -1,5 +1,7 @@
 #include "widgets/Q_Degit.h"
 
+#include "shell/Colour.h"
+
 #include "companion/Companion.h"
 
 #include <QMouseEvent>
@@ -14,7 +16,7 @@ namespace {
 
 QColor colourOf(uint32_t colorref)
 {
-    return QColor(colorref & 0xFF, (colorref >> 8) & 0xFF, (colorref >> 16) & 0xFF);
+    return QColor::fromRgb(argbFromColorref(colorref));
 }
 
 // Segment centre lines in a cell: from (x1, y1) to (x2, y2).

@@ -3,6 +3,8 @@
 // screen by comparing each fare cell's lit segments with a reference cell.
 #include "X11Harness.h"
 
+#include "shell/Colour.h"
+
 #include "FareFixture.h"
 #include "widgets/Q_Degit.h"
 
@@ -106,7 +108,7 @@ protected:
 
     QTemporaryDir data;
     std::vector<StopRecord> expected;
-    const QRgb lit = fromBgr(0x72D2F8);
+    const QRgb lit = argbFromColorref(0x72D2F8);
     XvfbServer xvfb;
     std::unique_ptr<X11Client> x;
     std::unique_ptr<ProgramUnderTest> program;

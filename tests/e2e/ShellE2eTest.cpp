@@ -2,6 +2,8 @@
 // on the real executable under Xvfb.
 #include "X11Harness.h"
 
+#include "shell/Colour.h"
+
 #include <QFile>
 #include <X11/keysym.h>
 #include <csignal>
@@ -59,8 +61,8 @@ TEST_F(ShellE2e, PanelCornersAreCutAndCellsAreBlank)
     EXPECT_NE(screen.pixel(3, 3), root) << "the bezel shows inside the corners";
 
     // Blank cells: the unlit eights show, no segment in the lit colour.
-    const QRgb lit = fromBgr(0x72D2F8);
-    const QRgb unlit = fromBgr(0x969696);
+    const QRgb lit = argbFromColorref(0x72D2F8);
+    const QRgb unlit = argbFromColorref(0x969696);
     const int lefts[6] = {124, 206, 288, 370, 452, 534};
     const int tops[4] = {40, 91, 142, 194};
     for (int row = 0; row < 4; ++row) {

@@ -273,9 +273,3 @@ bool waitUntil(const std::function<bool()>& predicate, std::chrono::milliseconds
         QThread::msleep(20);
     }
 }
-
-QRgb fromBgr(unsigned bgr)
-{
-    return qRgb(static_cast<int>(bgr & 0xFF), static_cast<int>((bgr >> 8) & 0xFF),
-                static_cast<int>((bgr >> 16) & 0xFF));
-}

@@ -90,6 +90,3 @@ private:
 
 // Polls until predicate holds or timeout passes, handling Qt events meanwhile.
 bool waitUntil(const std::function<bool()>& predicate, std::chrono::milliseconds timeout);
-
-// Colours as the panel stores them (0x00BBGGRR).
-QRgb fromBgr(unsigned bgr);

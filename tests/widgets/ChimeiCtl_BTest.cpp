@@ -24,7 +24,7 @@ bool stripIsPlain(const ChimeiStrip& s, uint32_t bgr)
 {
     for (int y = 0; y < s.height(); ++y)
         for (int x = 0; x < s.width(); ++x)
-            if (s.pixel(x, y) != rgbFromBgr(bgr))
+            if (s.pixel(x, y) != argbFromColorref(bgr))
                 return false;
     return true;
 }
@@ -69,7 +69,7 @@ TEST(ChimeiCtlDefaults, PropertiesAndPicturesOfANewInstance)
     bool foundDot = false;
     for (int y = 80; y < 112 && !foundDot; ++y)
         for (int x = 2; x < 33 && !foundDot; ++x)
-            foundDot = c.strip().pixel(x, y) == rgbFromBgr(8438015);
+            foundDot = c.strip().pixel(x, y) == argbFromColorref(8438015);
     EXPECT_TRUE(foundDot);
     EXPECT_NE(c.findChild<QWidget*>(QStringLiteral("Picture2")), nullptr);
 }
@@ -118,7 +118,7 @@ TEST_F(ChimeiCtlTest, DrawDot16SetsEveryOtherPixelAndLeavesTheRest)
             const bool onGrid = x >= 3 && (x - 3) % 2 == 0 && y >= 7 && (y - 7) % 2 == 0;
             const bool dot = onGrid && dots.at((x - 3) / 2, (y - 7) / 2);
             lit += dot;
-            EXPECT_EQ(chimei.strip().pixel(x, y), rgbFromBgr(dot ? kFore : kBack)) << x << "," << y;
+            EXPECT_EQ(chimei.strip().pixel(x, y), argbFromColorref(dot ? kFore : kBack)) << x << "," << y;
         }
     EXPECT_EQ(lit, dots.count());
 }
