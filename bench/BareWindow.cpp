@@ -6,7 +6,10 @@
 class Bare : public QWidget
 {
 protected:
-    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), QColor(200, 200, 196)); }
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter(this).fillRect(rect(), QColor(200, 200, 196));
+    }
 };
 
 int main(int argc, char** argv)

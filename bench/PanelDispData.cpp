@@ -27,7 +27,8 @@ void BM_PanelDispData(benchmark::State& state)
         // Short names stand still; a long one would start the scroll timer.
         route[i].StopName = QStringLiteral("駅前%1").arg(i % 10);
         for (int k = 0; k < kFareColumns; ++k)
-            route[i].Fare[static_cast<size_t>(k)] = static_cast<int16_t>(170 + 10 * k + static_cast<int>(i));
+            route[i].Fare[static_cast<size_t>(k)] =
+                static_cast<int16_t>(170 + 10 * k + static_cast<int>(i));
     }
     QFile f(dir.path() + QStringLiteral("/120.hy3"));
     if (!f.open(QIODevice::WriteOnly) || f.write(writeFareFile(route)) < 0) {

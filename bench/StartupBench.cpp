@@ -69,7 +69,8 @@ int main(int argc, char** argv)
     }
     X11Client x(xvfb.display());
     const int rounds = 5;
-    for (const auto& [name, exe] : {std::pair{"Vanta_000", VANTA_EXE}, std::pair{"bare Qt window", BARE_EXE}}) {
+    for (const auto& [name, exe] :
+         {std::pair{"Vanta_000", VANTA_EXE}, std::pair{"bare Qt window", BARE_EXE}}) {
         double total = 0;
         long peak = 0;
         int ok = 0;
@@ -84,7 +85,8 @@ int main(int argc, char** argv)
         if (ok == 0)
             std::printf("%-16s no first paint seen\n", name);
         else
-            std::printf("%-16s first paint %.1f ms (mean of %d), peak memory %ld KiB\n", name, total / ok, ok, peak);
+            std::printf("%-16s first paint %.1f ms (mean of %d), peak memory %ld KiB\n", name,
+                        total / ok, ok, peak);
     }
     return 0;
 }

@@ -59,7 +59,8 @@ QString DataIo::noRecordsText()
 
 QString DataIo::sectionBeyondText()
 {
-    return QStringLiteral("指定した区間はデータの数よりも多いです...\r\n  解決法：正しい区間を入力して下さい.");
+    return QStringLiteral(
+        "指定した区間はデータの数よりも多いです...\r\n  解決法：正しい区間を入力して下さい.");
 }
 
 int readWholeFile(const QString& path, QByteArray* out)
@@ -102,14 +103,20 @@ bool DataIo::LoadFareData(const QString& path, Prompter& prompter)
 {
     QByteArray bytes;
     if (const int number = readWholeFile(path, &bytes); number != 0) {
-        prompter.message(number == err::FileNotFound ? fileMissingText() : err::description(number));
+        prompter.message(number == err::FileNotFound ? fileMissingText()
+                                                     : err::description(number));
         return false;
     }
     FareFileResult parsed = parseFareFile(bytes, m_sectionNo);
     switch (parsed.status) {
-    case FareFileStatus::Ok: break;
-    case FareFileStatus::NoRecords: prompter.message(noRecordsText()); return false;
-    case FareFileStatus::SectionBeyondData: prompter.message(sectionBeyondText()); return false;
+    case FareFileStatus::Ok:
+        break;
+    case FareFileStatus::NoRecords:
+        prompter.message(noRecordsText());
+        return false;
+    case FareFileStatus::SectionBeyondData:
+        prompter.message(sectionBeyondText());
+        return false;
     case FareFileStatus::TooManyRecords:
         prompter.message(err::description(err::IndexOutOfRange));
         return false;

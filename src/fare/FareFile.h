@@ -11,8 +11,8 @@
 #include <cstdint>
 #include <vector>
 
-inline constexpr int kFareRows = 301;    // rows of the fare table, 1..301
-inline constexpr int kFareColumns = 150; // Fare(1)..Fare(150)
+inline constexpr int kFareRows = 301;                              // rows of the fare table, 1..301
+inline constexpr int kFareColumns = 150;                           // Fare(1)..Fare(150)
 inline constexpr int kFixedRecordBytes = 2 + 2 + 2 * kFareColumns; // all but the name
 
 struct StopRecord
@@ -27,12 +27,13 @@ struct StopRecord
 };
 
 // Why a fare file was refused, in the order the reader checks.
-enum class FareFileStatus {
+enum class FareFileStatus
+{
     Ok,
-    NoRecords,        // N = 0
+    NoRecords,         // N = 0
     SectionBeyondData, // N - 1 < sectionNo, every negative N included
-    TooManyRecords,   // N > 301
-    Truncated,        // ends before the N-th record is complete
+    TooManyRecords,    // N > 301
+    Truncated,         // ends before the N-th record is complete
 };
 
 struct FareFileResult

@@ -3,9 +3,9 @@
 #include "companion/QtCompanion.h"
 #include "fare/RouteControls.h"
 #include "fare/RouteOperation.h"
-#include "shell/PanelBridge.h"
 #include "shell/Colour.h"
 #include "shell/Form1.h"
+#include "shell/PanelBridge.h"
 #include "shell/VersionText.h"
 #include "shell/frmCtl.h"
 #include "text/Sjis.h"
@@ -23,10 +23,8 @@
 #include <cstdlib>
 
 Application::Application()
-    : m_companion(std::make_unique<QtCompanion>()),
-      m_form1(std::make_unique<Form1>(m_clock)),
-      m_ctl(std::make_unique<frmCtl>()),
-      m_frmOption(std::make_unique<QDialog>())
+    : m_companion(std::make_unique<QtCompanion>()), m_form1(std::make_unique<Form1>(m_clock)),
+      m_ctl(std::make_unique<frmCtl>()), m_frmOption(std::make_unique<QDialog>())
 {
     m_prompter.setParent(m_ctl.get());
     // Until the options pages exist the window offers only its OK button.
@@ -55,8 +53,10 @@ Application::Application()
     m_ctlState = std::make_unique<CtrlPanelBridge>(*m_ctl, *m_sliders, *m_route);
     m_form1State = std::make_unique<Form1Position>(*m_form1);
 
-    QObject::connect(m_ctl.get(), &frmCtl::Command4_Click, m_ctl.get(), [this] { Command4_Click(); });
-    QObject::connect(m_ctl.get(), &frmCtl::Command8_Click, m_ctl.get(), [this] { Command8_Click(); });
+    QObject::connect(m_ctl.get(), &frmCtl::Command4_Click, m_ctl.get(),
+                     [this] { Command4_Click(); });
+    QObject::connect(m_ctl.get(), &frmCtl::Command8_Click, m_ctl.get(),
+                     [this] { Command8_Click(); });
     QObject::connect(m_form1.get(), &Form1::DegitDblClick, m_form1.get(),
                      [this](int index) { Degit_DblClick(index); });
     m_ctl->setCloseHandler([this] { return confirmShutdown(); });
@@ -66,16 +66,16 @@ Application::~Application() = default;
 
 void Application::start()
 {
-    m_form1->InitDegitStyle();                                      // 1
-    SetModelDefaults();                                             // 2
+    m_form1->InitDegitStyle(); // 1
+    SetModelDefaults();        // 2
     // 3: the options window already exists.
-    m_ctl->show();                                                  // 4
-    m_ctl->raise();                                                 // 5
-    m_form1->move(0, 0);                                            // 6
-    placeCtlAtBottomRight();                                        // 7
-    m_form1->applyPanelRegion();                                    // 8
-    m_form1->update();                                              // 9
-    LoadIni();                                                      // 10
+    m_ctl->show();               // 4
+    m_ctl->raise();              // 5
+    m_form1->move(0, 0);         // 6
+    placeCtlAtBottomRight();     // 7
+    m_form1->applyPanelRegion(); // 8
+    m_form1->update();           // 9
+    LoadIni();                   // 10
     m_form1->show();
 }
 
@@ -148,17 +148,11 @@ void Application::SetProp()
     chimei->setFontBold(m_options.tick(Opt::ChimeiFontBold) != 0);
 }
 
-void Application::LoadIni()
-{
-}
+void Application::LoadIni() {}
 
-void Application::SaveIni()
-{
-}
+void Application::SaveIni() {}
 
-void Application::ReleaseSpeechEngine()
-{
-}
+void Application::ReleaseSpeechEngine() {}
 
 void Application::Command4_Click()
 {

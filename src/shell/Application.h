@@ -63,7 +63,7 @@ private:
     std::unique_ptr<Form1> m_form1;
     std::unique_ptr<frmCtl> m_ctl;
     std::unique_ptr<QDialog> m_frmOption;
-    ScrollSliders* m_sliders = nullptr;     // child of frmCtl
+    ScrollSliders* m_sliders = nullptr;       // child of frmCtl
     RouteControls* m_routeControls = nullptr; // child of frmCtl
     std::unique_ptr<RouteDisplayBridge> m_display;
     std::unique_ptr<RouteOperation> m_route;

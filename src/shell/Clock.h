@@ -25,7 +25,7 @@ public:
 
 // Date and time texts used by route setting, the ticket date and the clock.
 namespace clocktext {
-QString monthDayYear(QDate date);  // "mm-dd-yyyy"
-QString yearMonthDay(QDate date);  // "yyyy/mm/dd"
-QString hhmmss(QTime time);        // "hh:mm:ss", 24-hour
+QString monthDayYear(QDate date); // "mm-dd-yyyy"
+QString yearMonthDay(QDate date); // "yyyy/mm/dd"
+QString hhmmss(QTime time);       // "hh:mm:ss", 24-hour
 } // namespace clocktext

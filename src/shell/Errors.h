@@ -9,7 +9,8 @@
 
 namespace err {
 
-enum Number : int {
+enum Number : int
+{
     InvalidCall = 5,
     Overflow = 6,
     OutOfMemory = 7,
@@ -44,8 +45,7 @@ class AppError : public std::exception
 public:
     explicit AppError(int number) : AppError(number, err::description(number)) {}
     AppError(int number, QString description)
-        : m_number(number), m_description(std::move(description)),
-          m_what(m_description.toUtf8())
+        : m_number(number), m_description(std::move(description)), m_what(m_description.toUtf8())
     {
     }
 

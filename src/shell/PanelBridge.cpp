@@ -48,9 +48,7 @@ void RouteDisplayBridge::clearPreview()
     // The ticket preview arrives with its own work.
 }
 
-void RouteDisplayBridge::drawPreview(const SeirikenDraw&)
-{
-}
+void RouteDisplayBridge::drawPreview(const SeirikenDraw&) {}
 
 bool RouteDisplayBridge::nightFare() const
 {
@@ -80,9 +78,7 @@ bool RouteDisplayBridge::tapeAvailable() const
     return false; // until the announcement tape exists
 }
 
-void RouteDisplayBridge::setTapeGroupEnabled(bool)
-{
-}
+void RouteDisplayBridge::setTapeGroupEnabled(bool) {}
 
 void RouteDisplayBridge::setSliderFrameEnabled(bool enabled)
 {

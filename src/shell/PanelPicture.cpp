@@ -37,13 +37,13 @@ void drawUnlitDigits(QPainter& p, const QRect& window)
         const int h = window.height() - 6;
         const int t = 2;
         const int mid = top + h / 2;
-        p.drawRect(x + t, top, w - 2 * t, t);            // a
-        p.drawRect(x + w - t, top + t, t, h / 2 - t);    // b
-        p.drawRect(x + w - t, mid + 1, t, h / 2 - t);    // c
-        p.drawRect(x + t, top + h - t, w - 2 * t, t);    // d
-        p.drawRect(x, mid + 1, t, h / 2 - t);            // e
-        p.drawRect(x, top + t, t, h / 2 - t);            // f
-        p.drawRect(x + t, mid - t / 2, w - 2 * t, t);    // g
+        p.drawRect(x + t, top, w - 2 * t, t);         // a
+        p.drawRect(x + w - t, top + t, t, h / 2 - t); // b
+        p.drawRect(x + w - t, mid + 1, t, h / 2 - t); // c
+        p.drawRect(x + t, top + h - t, w - 2 * t, t); // d
+        p.drawRect(x, mid + 1, t, h / 2 - t);         // e
+        p.drawRect(x, top + t, t, h / 2 - t);         // f
+        p.drawRect(x + t, mid - t / 2, w - 2 * t, t); // g
     }
 }
 } // namespace

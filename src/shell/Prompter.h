@@ -4,9 +4,25 @@
 
 #include <QString>
 
-enum class PromptButtons { Ok, YesNo };
-enum class PromptIcon { None, Question, Critical, Exclamation, Information };
-enum class PromptAnswer { Ok, Yes, No };
+enum class PromptButtons
+{
+    Ok,
+    YesNo
+};
+enum class PromptIcon
+{
+    None,
+    Question,
+    Critical,
+    Exclamation,
+    Information
+};
+enum class PromptAnswer
+{
+    Ok,
+    Yes,
+    No
+};
 
 // Caption of every message box that does not name its own.
 inline QString appTitle()

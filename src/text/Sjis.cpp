@@ -26,8 +26,7 @@ public:
     // Converts in, calling onBad(remaining input) when a sequence cannot be
     // converted; onBad appends its replacement to out and returns how many
     // input bytes to skip.
-    template <typename OnBad>
-    QByteArray convert(const QByteArray& in, OnBad onBad)
+    template <typename OnBad> QByteArray convert(const QByteArray& in, OnBad onBad)
     {
         QByteArray out;
         if (!valid() || in.isEmpty())

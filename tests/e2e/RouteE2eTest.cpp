@@ -102,7 +102,8 @@ protected:
     void expectPanel(const std::function<int(int)>& fares)
     {
         QString why;
-        const bool ok = waitUntil([&] { return panelShows(fares, &why); }, std::chrono::seconds(12));
+        const bool ok =
+            waitUntil([&] { return panelShows(fares, &why); }, std::chrono::seconds(12));
         EXPECT_TRUE(ok) << why.toStdString();
     }
 
@@ -123,7 +124,9 @@ TEST_F(RouteE2e, KeypadRouteShowsFaresStepsAndDoublesAtNight)
     press(kCtlOrigin + QPoint(22 + 46, 150 + 10)); // リセット
 
     const auto fare = [this](int row) {
-        return [this, row](int k) { return static_cast<int>(expected[static_cast<size_t>(row - 1)].fare(k)); };
+        return [this, row](int k) {
+            return static_cast<int>(expected[static_cast<size_t>(row - 1)].fare(k));
+        };
     };
     expectPanel(fare(1));
 

@@ -74,7 +74,8 @@ TEST_F(ShellE2e, PanelCornersAreCutAndCellsAreBlank)
                     unlitPixels += screen.pixel(xx, y) == unlit;
                 }
             }
-            EXPECT_GT(unlitPixels, 40) << "cell " << row * 6 + col + 1 << " shows no unlit segments";
+            EXPECT_GT(unlitPixels, 40)
+                << "cell " << row * 6 + col + 1 << " shows no unlit segments";
         }
     }
 }

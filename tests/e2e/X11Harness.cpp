@@ -151,16 +151,17 @@ QRect X11Client::geometry(XWindowId window)
 QImage X11Client::grab(const QRect& area)
 {
     XImage* xi = XGetImage(m_dpy, DefaultRootWindow(m_dpy), area.x(), area.y(),
-                           static_cast<unsigned>(area.width()), static_cast<unsigned>(area.height()),
-                           AllPlanes, ZPixmap);
+                           static_cast<unsigned>(area.width()),
+                           static_cast<unsigned>(area.height()), AllPlanes, ZPixmap);
     if (!xi)
         return {};
     QImage img(area.width(), area.height(), QImage::Format_RGB32);
     for (int y = 0; y < area.height(); ++y) {
         for (int x = 0; x < area.width(); ++x) {
             const unsigned long p = XGetPixel(xi, x, y);
-            img.setPixel(x, y, qRgb(static_cast<int>((p >> 16) & 0xFF),
-                                    static_cast<int>((p >> 8) & 0xFF), static_cast<int>(p & 0xFF)));
+            img.setPixel(x, y,
+                         qRgb(static_cast<int>((p >> 16) & 0xFF), static_cast<int>((p >> 8) & 0xFF),
+                              static_cast<int>(p & 0xFF)));
         }
     }
     XDestroyImage(xi);

@@ -47,8 +47,9 @@ public:
     bool ok() const { return m_dpy != nullptr; }
 
     // A mapped top-level window whose title is title, waiting up to timeout.
-    std::optional<XWindowId> waitForWindow(const QString& title,
-                                           std::chrono::milliseconds timeout = std::chrono::seconds(15));
+    std::optional<XWindowId>
+    waitForWindow(const QString& title,
+                  std::chrono::milliseconds timeout = std::chrono::seconds(15));
     bool windowExists(const QString& title);
     // Geometry of the window in root coordinates.
     QRect geometry(XWindowId window);

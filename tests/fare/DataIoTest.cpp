@@ -75,7 +75,8 @@ struct RefusalCase
 };
 
 class FareRefusal : public LoadFareData, public ::testing::WithParamInterface<RefusalCase>
-{};
+{
+};
 
 TEST_P(FareRefusal, ShowsOneMessageAndChangesNothing)
 {
@@ -94,13 +95,15 @@ TEST_P(FareRefusal, ShowsOneMessageAndChangesNothing)
     expectBaselineUntouched();
 }
 
-const char* kSection = "指定した区間はデータの数よりも多いです...\r\n  解決法：正しい区間を入力して下さい.";
+const char* kSection =
+    "指定した区間はデータの数よりも多いです...\r\n  解決法：正しい区間を入力して下さい.";
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, FareRefusal,
     ::testing::Values(
         RefusalCase{"FileMissing", 1, QByteArray(), "指定した系統のデータがありません..."},
-        RefusalCase{"NoRecords", 1, count(0, 0), "指定した系統はデータの数が0(未登録)の可能性があります..."},
+        RefusalCase{"NoRecords", 1, count(0, 0),
+                    "指定した系統はデータの数が0(未登録)の可能性があります..."},
         RefusalCase{"OneRecordAlwaysRefused", 1, writeFareFile(numberedRoute(1)), kSection},
         RefusalCase{"SectionEqualsRecordCount", 3, writeFareFile(numberedRoute(3)), kSection},
         RefusalCase{"NegativeCountFFFF", 1, count(0xFF, 0xFF), kSection},
@@ -109,7 +112,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "インデックスが有効範囲にありません。"},
         RefusalCase{"TruncatedInLastRecord", 1, writeFareFile(numberedRoute(4)).chopped(1),
                     "ファイルにこれ以上データがありません。"},
-        RefusalCase{"TruncatedBeforeRecords", 1, count(4, 0), "ファイルにこれ以上データがありません。"},
+        RefusalCase{"TruncatedBeforeRecords", 1, count(4, 0),
+                    "ファイルにこれ以上データがありません。"},
         RefusalCase{"EmptyFile", 1, QByteArray(""), "ファイルにこれ以上データがありません。"}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -14,7 +14,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const FareFileResult r = parseFareFile(bytes, 1);
     if (r.status != FareFileStatus::Ok)
         return 0;
-    if (r.records.size() != static_cast<size_t>(r.recordCount) || r.rawNames.size() != r.records.size())
+    if (r.records.size() != static_cast<size_t>(r.recordCount) ||
+        r.rawNames.size() != r.records.size())
         std::abort();
     for (const QByteArray& name : r.rawNames) {
         if (!sjis::isCanonical(name))

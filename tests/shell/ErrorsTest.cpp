@@ -1,5 +1,5 @@
-#include "shell/Clock.h"
 #include "shell/Errors.h"
+#include "shell/Clock.h"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,8 @@
 #include <initializer_list>
 
 // A record named name with ticket number seiri and the given first columns.
-inline StopRecord stop(const QString& name, int16_t seiri, std::initializer_list<int16_t> fares = {})
+inline StopRecord stop(const QString& name, int16_t seiri,
+                       std::initializer_list<int16_t> fares = {})
 {
     StopRecord r;
     r.StopName = name;

@@ -20,7 +20,10 @@ TEST(Paths, ResolvesNamesIgnoringAsciiCase)
     QFile(folder + QStringLiteral("120.HY3")).open(QIODevice::WriteOnly);
     QFile(folder + QStringLiteral("7.hy3")).open(QIODevice::WriteOnly);
 
-    EXPECT_EQ(paths::resolveIgnoringCase(folder, QStringLiteral("120.hy3")), folder + QStringLiteral("120.HY3"));
-    EXPECT_EQ(paths::resolveIgnoringCase(folder, QStringLiteral("7.hy3")), folder + QStringLiteral("7.hy3"));
-    EXPECT_EQ(paths::resolveIgnoringCase(folder, QStringLiteral("8.hy3")), folder + QStringLiteral("8.hy3"));
+    EXPECT_EQ(paths::resolveIgnoringCase(folder, QStringLiteral("120.hy3")),
+              folder + QStringLiteral("120.HY3"));
+    EXPECT_EQ(paths::resolveIgnoringCase(folder, QStringLiteral("7.hy3")),
+              folder + QStringLiteral("7.hy3"));
+    EXPECT_EQ(paths::resolveIgnoringCase(folder, QStringLiteral("8.hy3")),
+              folder + QStringLiteral("8.hy3"));
 }

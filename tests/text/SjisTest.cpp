@@ -13,7 +13,8 @@ struct EncodeCase
 };
 
 class SjisEncode : public ::testing::TestWithParam<EncodeCase>
-{};
+{
+};
 
 TEST_P(SjisEncode, EncodesAsCodePage932)
 {
@@ -23,16 +24,17 @@ TEST_P(SjisEncode, EncodesAsCodePage932)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SjisEncode,
-    ::testing::Values(
-        EncodeCase{"Ascii", QStringLiteral("C:\\fare"), QByteArray("C:\\fare")},
-        EncodeCase{"StationKanji", QStringLiteral("駅"), QByteArray::fromHex("8977")},
-        EncodeCase{"HalfWidthKana", QStringLiteral("ｱ"), QByteArray::fromHex("b1")},
-        EncodeCase{"IbmExtension", QStringLiteral("髙"), QByteArray::fromHex("fbfc")},
-        EncodeCase{"VerticalStroke", QStringLiteral("丨"), QByteArray::fromHex("fa68")},
-        EncodeCase{"OutsideCodePageIsOneQuestionMark", QStringLiteral("a\u00e9b"), QByteArray("a?b")},
-        EncodeCase{"EmojiIsOneQuestionMark", QStringLiteral("前\U0001F68C後"),
-                   QByteArray::fromHex("914f3f8ce3")},
-        EncodeCase{"Empty", QString(), QByteArray()}),
+    ::testing::Values(EncodeCase{"Ascii", QStringLiteral("C:\\fare"), QByteArray("C:\\fare")},
+                      EncodeCase{"StationKanji", QStringLiteral("駅"), QByteArray::fromHex("8977")},
+                      EncodeCase{"HalfWidthKana", QStringLiteral("ｱ"), QByteArray::fromHex("b1")},
+                      EncodeCase{"IbmExtension", QStringLiteral("髙"), QByteArray::fromHex("fbfc")},
+                      EncodeCase{"VerticalStroke", QStringLiteral("丨"),
+                                 QByteArray::fromHex("fa68")},
+                      EncodeCase{"OutsideCodePageIsOneQuestionMark", QStringLiteral("a\u00e9b"),
+                                 QByteArray("a?b")},
+                      EncodeCase{"EmojiIsOneQuestionMark", QStringLiteral("前\U0001F68C後"),
+                                 QByteArray::fromHex("914f3f8ce3")},
+                      EncodeCase{"Empty", QString(), QByteArray()}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Sjis, JapaneseStopNamesRoundTrip)
@@ -68,7 +70,8 @@ TEST(Sjis, InvalidBytesDecodeVisibly)
 TEST(Sjis, FirstUnmappableNamesTheCharacter)
 {
     EXPECT_TRUE(sjis::firstUnmappable(QStringLiteral("市役所前")).isNull());
-    EXPECT_EQ(sjis::firstUnmappable(QStringLiteral("駅\U0001F68C前é")), QStringLiteral("\U0001F68C"));
+    EXPECT_EQ(sjis::firstUnmappable(QStringLiteral("駅\U0001F68C前é")),
+              QStringLiteral("\U0001F68C"));
 }
 
 struct MidCase
@@ -80,7 +83,8 @@ struct MidCase
 };
 
 class MidB : public ::testing::TestWithParam<MidCase>
-{};
+{
+};
 
 TEST_P(MidB, TakesBytesFromOneBasedStart)
 {
