@@ -1,11 +1,11 @@
 // Time of one DispData: a full redraw of the 24 fare cells, the info digits
 // and the stop name, against a display that only stores what it is given.
 // The integrator reruns it with the real panel behind the seam.
+#include "core/Prompter.h"
 #include "fare/DataIo.h"
 #include "fare/RouteDisplay.h"
 #include "fare/RouteOperation.h"
 #include "settings/OptionModel.h"
-#include "shell/Prompter.h"
 #include "sound/SoundPort.h"
 
 #include <QTemporaryDir>

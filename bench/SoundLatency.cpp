@@ -1,7 +1,7 @@
 // Sound latency: time from PlaySnd to the first mixed buffer that carries the
 // sound for a cached WAV, and the cost of PlaySnd when the file must be decoded.
 #include "SoundFiles.h"
-#include "shell/Clock.h"
+#include "core/Clock.h"
 #include "sound/SdlAudioBackend.h"
 #include "sound/mdlSndAPI.h"
 

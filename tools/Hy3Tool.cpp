@@ -1,7 +1,7 @@
 #include "tools/Hy3Tool.h"
 
+#include "core/Errors.h"
 #include "fare/FareFile.h"
-#include "shell/Errors.h"
 #include "text/Sjis.h"
 #include "tools/RouteCsv.h"
 

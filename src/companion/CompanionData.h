@@ -3,8 +3,8 @@
 // colour table, and the OS name.
 #pragma once
 
-#include "shell/Colour.h"
 #include "companion/Companion.h"
+#include "core/Colour.h"
 
 #include <QDate>
 #include <QStringList>

@@ -1,7 +1,7 @@
 #include "companion/QtCompanion.h"
 
 #include "companion/CompanionData.h"
-#include "shell/Prompter.h"
+#include "core/Prompter.h"
 #include "text/Sjis.h"
 
 #include <QButtonGroup>

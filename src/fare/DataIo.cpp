@@ -1,7 +1,7 @@
 #include "fare/DataIo.h"
 
-#include "shell/Errors.h"
-#include "shell/Prompter.h"
+#include "core/Errors.h"
+#include "core/Prompter.h"
 
 #include <QFile>
 #include <QFileInfo>

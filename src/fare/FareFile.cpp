@@ -1,6 +1,6 @@
 #include "fare/FareFile.h"
 
-#include "shell/Errors.h"
+#include "core/Errors.h"
 #include "text/Sjis.h"
 
 namespace {

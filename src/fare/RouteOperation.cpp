@@ -2,12 +2,14 @@
 // panel. See RouteOperation.h.
 #include "fare/RouteOperation.h"
 
+#include "core/Constants.h"
+
+#include "core/Clock.h"
+#include "core/Errors.h"
+#include "core/Prompter.h"
 #include "fare/DataIo.h"
 #include "fare/RouteDisplay.h"
 #include "settings/OptionModel.h"
-#include "shell/Clock.h"
-#include "shell/Errors.h"
-#include "shell/Prompter.h"
 #include "sound/SoundPort.h"
 #include "text/Paths.h"
 
@@ -18,7 +20,6 @@
 namespace {
 const QString kS1 = QStringLiteral("S1");
 const QString kS2 = QStringLiteral("S2");
-constexpr int kFareCells = 24;
 constexpr int kLampTestMs = 3000;
 
 // A cell list's position as a cell: p -> p + 1, no selection -> the spare Degit(0).
@@ -108,11 +109,11 @@ void RouteOperation::runSetRoute(int index)
 
         m_s.display.SetChimei(QStringLiteral("系統選別中"));
 
-        for (int cell = 1; cell <= kFareCells; ++cell)
+        for (int cell = 1; cell <= panel::kFareCells; ++cell)
             m_s.display.ResetDegit(cell, true);
         m_s.display.processPendingEvents();
         m_s.clock.sleepMs(kLampTestMs);
-        for (int cell = 1; cell <= kFareCells; ++cell)
+        for (int cell = 1; cell <= panel::kFareCells; ++cell)
             m_s.display.setCellValue(cell, 0);
 
         m_s.entry.setSteppingEnabled(true);
@@ -238,7 +239,7 @@ void RouteOperation::DispData(int16_t row)
     // 32-bit arithmetic: a doubled fare above 32767 reaches the cell as its
     // true value, which the cell cuts to its digits, not as a wrapped negative.
     const bool night = d.nightFare();
-    for (int cell = m_s.data.SectionNo(); cell <= kFareCells; ++cell) {
+    for (int cell = m_s.data.SectionNo(); cell <= panel::kFareCells; ++cell) {
         int v = rec.fare(cell);
         if (night && v != -1)
             v *= 2;
@@ -287,7 +288,7 @@ void RouteOperation::Check1_Click(bool on)
     if (on) {
         ++m_redraws;
         d.SetChimei(QString());
-        for (int cell = 1; cell <= kFareCells; ++cell)
+        for (int cell = 1; cell <= panel::kFareCells; ++cell)
             d.ResetDegit(cell, false);
         d.stopClockTimer();
         d.setClockCellsBlank();

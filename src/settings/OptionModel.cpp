@@ -3,7 +3,7 @@
 // their selected button, so "none selected" is a state of its own.
 #include "settings/OptionModel.h"
 
-#include "shell/Errors.h"
+#include "core/Errors.h"
 
 #include <array>
 

@@ -4,36 +4,88 @@
 // Setting an option to the value it already has does nothing.
 #pragma once
 
-#include "shell/Clock.h"
+#include "core/Clock.h"
 
 #include <QObject>
 #include <QString>
 #include <cstdint>
 
 // The 61 options in their storage order.
-enum class Opt : int {
-    FareDataDir, TapeDataDir, SeiriAutoDisp,
-    SeiriNumColor0, SeiriNumColor1, SeiriNumColor2,
-    SeiriNumStyle, SeiriZeroPad,
-    PanelMode0, PanelMode1,
-    PanelBuiltIn0, PanelUser0, PanelBuiltIn1, PanelUser1, PanelBuiltIn2, PanelUser2,
-    PanelPath0, PanelPath1, PanelPath2,
-    DegitBackColor, DegitBaseColor, DegitLitColor,
-    InfoStopOn, InfoStopCell, InfoStopFromZero, InfoSeiriOn, InfoSeiriCell,
-    InfoRouteOn, InfoRouteCell, InfoColumnOn, InfoColumn, InfoColumnCell,
-    ChimeiBackColor, ChimeiForeColor, ChimeiFontMode, ChimeiFontBold,
-    SoundFile0, SoundFile1,
-    StepSoundAlways, StepSoundByColumn, StepSoundSync, StepSoundAsync,
-    SoundFile7, StepSoundColumn, SoundFile8, SoundFile9, SoundFile10,
-    TapeSoundAlways, TapeSoundByFlag, TapeSoundSync, TapeSoundAsync,
-    SoundFile3, SoundFile4, SoundFile5, SoundFile6,
-    UseSeiriPrev, SeiriPlgPath,
-    SeiriDateAtPrint, SeiriDateAtRouteSet, SeiriDateFixed, SeiriFixedDate,
+enum class Opt : int
+{
+    FareDataDir,
+    TapeDataDir,
+    SeiriAutoDisp,
+    SeiriNumColor0,
+    SeiriNumColor1,
+    SeiriNumColor2,
+    SeiriNumStyle,
+    SeiriZeroPad,
+    PanelMode0,
+    PanelMode1,
+    PanelBuiltIn0,
+    PanelUser0,
+    PanelBuiltIn1,
+    PanelUser1,
+    PanelBuiltIn2,
+    PanelUser2,
+    PanelPath0,
+    PanelPath1,
+    PanelPath2,
+    DegitBackColor,
+    DegitBaseColor,
+    DegitLitColor,
+    InfoStopOn,
+    InfoStopCell,
+    InfoStopFromZero,
+    InfoSeiriOn,
+    InfoSeiriCell,
+    InfoRouteOn,
+    InfoRouteCell,
+    InfoColumnOn,
+    InfoColumn,
+    InfoColumnCell,
+    ChimeiBackColor,
+    ChimeiForeColor,
+    ChimeiFontMode,
+    ChimeiFontBold,
+    SoundFile0,
+    SoundFile1,
+    StepSoundAlways,
+    StepSoundByColumn,
+    StepSoundSync,
+    StepSoundAsync,
+    SoundFile7,
+    StepSoundColumn,
+    SoundFile8,
+    SoundFile9,
+    SoundFile10,
+    TapeSoundAlways,
+    TapeSoundByFlag,
+    TapeSoundSync,
+    TapeSoundAsync,
+    SoundFile3,
+    SoundFile4,
+    SoundFile5,
+    SoundFile6,
+    UseSeiriPrev,
+    SeiriPlgPath,
+    SeiriDateAtPrint,
+    SeiriDateAtRouteSet,
+    SeiriDateFixed,
+    SeiriFixedDate,
 };
 inline constexpr int kOptionCount = 61;
 static_assert(static_cast<int>(Opt::SeiriFixedDate) + 1 == kOptionCount);
 
-enum class OptionKind { Tick, Choice, ListPosition, Colour, Text };
+enum class OptionKind
+{
+    Tick,
+    Choice,
+    ListPosition,
+    Colour,
+    Text
+};
 
 class OptionModel : public QObject
 {
@@ -49,11 +101,11 @@ public:
 
     // Readers; each asserts in debug builds that id has the matching kind.
     QString text(Opt id) const;
-    int16_t tick(Opt id) const;          // 0, 1 (or 2, the grey state, if set so)
-    bool isSelected(Opt id) const;       // choice: this button is the group's selected one
-    int16_t choice(Opt id) const;        // choice as stored: -1 selected, 0 not
-    int16_t listPos(Opt id) const;       // -1 = nothing selected
-    uint32_t colour(Opt id) const;       // 0x00BBGGRR
+    int16_t tick(Opt id) const;    // 0, 1 (or 2, the grey state, if set so)
+    bool isSelected(Opt id) const; // choice: this button is the group's selected one
+    int16_t choice(Opt id) const;  // choice as stored: -1 selected, 0 not
+    int16_t listPos(Opt id) const; // -1 = nothing selected
+    uint32_t colour(Opt id) const; // 0x00BBGGRR
 
     // Writers. A different value emits changed(id) once; an equal one nothing.
     void setText(Opt id, const QString& value);

@@ -4,6 +4,7 @@
 // live table is CustomColors, which the colour picker edits in place.
 #pragma once
 
+#include "core/Constants.h"
 #include "settings/OptionModel.h"
 
 #include <QString>
@@ -181,7 +182,7 @@ struct DegitInfo
     bool operator==(const DegitInfo&) const = default;
 };
 
-inline constexpr int kDegitCount = 24;
+inline constexpr int kDegitCount = panel::kFareCells;
 inline constexpr int kCustomColorCount = 17;
 
 // Everything the settings file holds, in one object the dialog can reach.

@@ -1,7 +1,9 @@
 // The transfers between the settings records and the live state.
 #include "settings/Transfers.h"
 
-#include "shell/Errors.h"
+#include "core/Constants.h"
+
+#include "core/Errors.h"
 
 #include <cmath>
 #include <limits>
@@ -51,12 +53,12 @@ void put(OptionModel& model, Opt id, int16_t value)
 
 // A slider's value is 16-bit: a wider stored value overflows on the way in,
 // one that fits but lies outside the slider's range is rejected by it.
-int16_t sliderValueFor(int32_t stored, int16_t min, int16_t max)
+int16_t sliderValueFor(int32_t stored, slider::Range range)
 {
     if (stored < std::numeric_limits<int16_t>::min() ||
         stored > std::numeric_limits<int16_t>::max())
         throw AppError(err::Overflow);
-    if (stored < min || stored > max)
+    if (stored < range.minimum || stored > range.maximum)
         throw AppError(err::InvalidProperty);
     return static_cast<int16_t>(stored);
 }
@@ -214,8 +216,8 @@ CtrlDataInfo GetCtrlDataInfo(const CtrlPanelState& panel)
     const QPointF pos = panel.windowPos();
     CtrlDataInfo info;
     info.EntryMode = panel.entryMode();
-    info.ScrollSpeed = panel.sliderValue(0);
-    info.ScrollWait = panel.sliderValue(1);
+    info.ScrollSpeed = panel.sliderValue(slider::Speed);
+    info.ScrollWait = panel.sliderValue(slider::Wait);
     info.NightFare = panel.nightFare();
     info.PreviewOpen = panel.previewOpen();
     info.WinLeft = twips::fromPixels(pos.x());
@@ -227,8 +229,10 @@ void SetCtrlDataInfo(CtrlPanelState& panel, const CtrlDataInfo& info)
 {
     panel.moveWindowLeft(twips::toPixels(info.WinLeft));
     panel.moveWindowTop(twips::toPixels(info.WinTop));
-    panel.setSliderValue(0, sliderValueFor(info.ScrollSpeed, 1, 2000));
-    panel.setSliderValue(1, sliderValueFor(info.ScrollWait, 0, 3000));
+    panel.setSliderValue(slider::Speed,
+                         sliderValueFor(info.ScrollSpeed, slider::range(slider::Speed)));
+    panel.setSliderValue(slider::Wait,
+                         sliderValueFor(info.ScrollWait, slider::range(slider::Wait)));
     panel.setEntryMode(info.EntryMode);
     panel.setPreviewOpen(tickFor(info.PreviewOpen));
     panel.setNightFare(tickFor(info.NightFare));

@@ -1,9 +1,11 @@
 #include "shell/Application.h"
 
+#include "core/Constants.h"
+
 #include "companion/QtCompanion.h"
+#include "core/Colour.h"
 #include "fare/RouteControls.h"
 #include "fare/RouteOperation.h"
-#include "shell/Colour.h"
 #include "shell/Form1.h"
 #include "shell/PanelBridge.h"
 #include "shell/VersionText.h"
@@ -39,7 +41,7 @@ Application::Application()
         SetProp();
         m_frmOption->hide();
     });
-    for (int k = 0; k <= 24; ++k)
+    for (int k = 0; k <= panel::kFareCells; ++k)
         m_form1->Degit(k)->setCompanion(m_companion.get());
 
     m_sliders = new ScrollSliders(*m_form1->ChimeiCtl(), m_ctl.get());
@@ -121,17 +123,17 @@ void Application::SetProp()
 {
     // Ticket-number captions and the backlight switch arrive with their own work.
     const bool showLabels = m_options.tick(Opt::SeiriAutoDisp) != 0;
-    for (int k = 1; k <= 24; ++k)
+    for (int k = 1; k <= panel::kFareCells; ++k)
         m_form1->lblSeiriNum(k)->setVisible(showLabels);
     const uint32_t labelColour = m_options.colour(Opt::SeiriNumColor0); // backlight OFF
     const QString labelStyle = QStringLiteral("color: %1; background: transparent;")
                                    .arg(QColor::fromRgb(argbFromColorref(labelColour)).name());
-    for (int k = 1; k <= 24; ++k)
+    for (int k = 1; k <= panel::kFareCells; ++k)
         m_form1->lblSeiriNum(k)->setStyleSheet(labelStyle);
     const uint32_t back = m_options.colour(Opt::DegitBackColor);
     const uint32_t base = m_options.colour(Opt::DegitBaseColor);
     const uint32_t lit = m_options.colour(Opt::DegitLitColor);
-    for (int k = 1; k <= 24; ++k) {
+    for (int k = 1; k <= panel::kFareCells; ++k) {
         m_form1->Degit(k)->setBackColor(back);
         m_form1->Degit(k)->setBaseForeColor(base);
         m_form1->Degit(k)->setDegitForeColor(lit);

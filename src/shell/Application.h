@@ -2,10 +2,10 @@
 // start-up steps in their order and the shutdown on the operation panel's close.
 #pragma once
 
+#include "core/Clock.h"
 #include "fare/DataIo.h"
 #include "settings/OptionModel.h"
 #include "settings/OptionRecords.h"
-#include "shell/Clock.h"
 #include "shell/QtPrompter.h"
 #include "sound/SdlAudioBackend.h"
 #include "sound/mdlSndAPI.h"

@@ -1,6 +1,8 @@
 #include "shell/Form1.h"
 
-#include "shell/Clock.h"
+#include "core/Constants.h"
+
+#include "core/Clock.h"
 #include "shell/PanelPicture.h"
 #include "widgets/ChimeiCtl_B.h"
 #include "widgets/Q_Degit.h"
@@ -36,7 +38,7 @@ Form1::Form1(Clock& clock, QWidget* parent)
     m_chimei->setForeColor(8438015);
     m_chimei->setAppearance(0);
 
-    for (int k = 1; k <= 24; ++k) {
+    for (int k = 1; k <= panel::kFareCells; ++k) {
         auto* cell = new Q_Degit(this);
         cell->setObjectName(QStringLiteral("Degit_%1").arg(k));
         cell->setDegitSize(2);
@@ -85,10 +87,10 @@ Form1::Form1(Clock& clock, QWidget* parent)
     m_imgRes[0] = panelpicture::builtIn();
 }
 
-std::array<Q_Degit*, 24> Form1::fareCells() const
+std::array<Q_Degit*, panel::kFareCells> Form1::fareCells() const
 {
-    std::array<Q_Degit*, 24> cells{};
-    for (int k = 1; k <= 24; ++k)
+    std::array<Q_Degit*, panel::kFareCells> cells{};
+    for (int k = 1; k <= panel::kFareCells; ++k)
         cells[static_cast<size_t>(k - 1)] = m_degit[static_cast<size_t>(k)];
     return cells;
 }
@@ -101,7 +103,7 @@ void Form1::setPicture(const QImage& picture)
 
 void Form1::InitDegitStyle()
 {
-    for (int k = 1; k <= 24; ++k) {
+    for (int k = 1; k <= panel::kFareCells; ++k) {
         Degit(k)->setDegitStyle(1);
         Degit(k)->ResetDegit(false);
     }

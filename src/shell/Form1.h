@@ -2,6 +2,7 @@
 // picture, 24 fare cells under 24 ticket-number labels, and the stop-name strip.
 #pragma once
 
+#include "core/Constants.h"
 #include <QImage>
 #include <QWidget>
 #include <array>
@@ -20,7 +21,7 @@ public:
 
     // 0 is the hidden spare cell, 1..24 the fare cells.
     Q_Degit* Degit(int index) const { return m_degit.at(static_cast<size_t>(index)); }
-    std::array<Q_Degit*, 24> fareCells() const;
+    std::array<Q_Degit*, panel::kFareCells> fareCells() const;
     Q_Degit* TimeDegit(int index) const { return m_timeDegit.at(static_cast<size_t>(index)); }
     // 0 is the hidden spare label, 1..24 the ticket numbers.
     QLabel* lblSeiriNum(int index) const { return m_lblSeiriNum.at(static_cast<size_t>(index)); }
@@ -51,9 +52,9 @@ protected:
 
 private:
     Clock& m_clock;
-    std::array<Q_Degit*, 25> m_degit{};
+    std::array<Q_Degit*, panel::kCellSlots> m_degit{};
     std::array<Q_Degit*, 2> m_timeDegit{};
-    std::array<QLabel*, 25> m_lblSeiriNum{};
+    std::array<QLabel*, panel::kCellSlots> m_lblSeiriNum{};
     std::array<QImage, 3> m_imgRes;
     QImage m_picture;
     ChimeiCtl_B* m_chimei = nullptr;

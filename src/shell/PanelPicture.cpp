@@ -1,5 +1,7 @@
 #include "shell/PanelPicture.h"
 
+#include "core/Constants.h"
+
 #include <QFont>
 #include <QPainter>
 #include <QPainterPath>
@@ -99,7 +101,7 @@ QImage builtIn()
                QStringLiteral("小児\n半額\n(10円\n未満\n切上げ)"));
 
     // The 6 x 4 boxes: a dark ticket-number strip above a digit window.
-    for (int k = 1; k <= 24; ++k) {
+    for (int k = 1; k <= panel::kFareCells; ++k) {
         const QPoint c = cellOrigin(k);
         const QPoint l = labelOrigin(k);
         const QRect box(c.x() - 3, l.y() - 2, kCellWidth + 6, c.y() - l.y() + kCellHeight + 4);

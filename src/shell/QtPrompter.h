@@ -1,7 +1,7 @@
 // The real Prompter: a Qt message box, modal to the given parent.
 #pragma once
 
-#include "shell/Prompter.h"
+#include "core/Prompter.h"
 
 #include <QPointer>
 #include <QWidget>

@@ -2,7 +2,7 @@
 // empty or missing file must leave the channel's current sound playing.
 #include "sound/mdlSndAPI.h"
 
-#include "shell/Clock.h"
+#include "core/Clock.h"
 
 #include <QFileInfo>
 

@@ -2,7 +2,7 @@
 // held apart from any widget so that layout and dots are tested without one.
 #pragma once
 
-#include "shell/Colour.h"
+#include "core/Colour.h"
 #include "widgets/Glyph16.h"
 
 #include <cstddef>
@@ -38,4 +38,3 @@ private:
     int m_height;
     std::vector<uint32_t> m_pixels;
 };
-

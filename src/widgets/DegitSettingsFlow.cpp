@@ -29,7 +29,8 @@ private:
 
 } // namespace
 
-void runDegitSettingsFlow(Q_Degit& clicked, const std::array<Q_Degit*, 24>& fareCells,
+void runDegitSettingsFlow(Q_Degit& clicked,
+                          const std::array<Q_Degit*, panel::kFareCells>& fareCells,
                           QWidget* ctlPanel)
 {
     if (!clicked.UserSet())

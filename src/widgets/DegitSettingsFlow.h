@@ -3,6 +3,7 @@
 // chosen zero handling.
 #pragma once
 
+#include "core/Constants.h"
 #include <array>
 
 class Q_Degit;
@@ -10,5 +11,6 @@ class QWidget;
 
 // ctlPanel (the operation panel) is disabled while the dialog is open and
 // enabled again however it ends. Null cells are skipped.
-void runDegitSettingsFlow(Q_Degit& clicked, const std::array<Q_Degit*, 24>& fareCells,
+void runDegitSettingsFlow(Q_Degit& clicked,
+                          const std::array<Q_Degit*, panel::kFareCells>& fareCells,
                           QWidget* ctlPanel);

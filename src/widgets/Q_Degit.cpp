@@ -1,6 +1,6 @@
 #include "widgets/Q_Degit.h"
 
-#include "shell/Colour.h"
+#include "core/Colour.h"
 
 #include "companion/Companion.h"
 

@@ -6,6 +6,8 @@
 
 #include "widgets/ChimeiCtl_B.h"
 
+#include "core/Constants.h"
+
 #include <QCheckBox>
 #include <QLabel>
 #include <QScrollBar>
@@ -25,20 +27,18 @@ void paint(QWidget* w, QPalette::ColorRole role, const QColor& colour)
     w->setPalette(pal);
 }
 
-struct SliderSpec
+// Where each slider's caption, value label and bar stand in the frame.
+struct SliderLayout
 {
     QRect caption;
     const char16_t* text;
     QRect value;
     QRect slider;
-    int minimum;
-    int maximum;
-    int initial;
 };
 
-const std::array<SliderSpec, 2> kSliders{{
-    {{4, 10, 65, 14}, u"ｽｸﾛｰﾙ速度", {70, 9, 38, 16}, {8, 27, 96, 12}, 1, 2000, 1},
-    {{4, 43, 64, 14}, u"ｽｸﾛｰﾙ間隔", {70, 41, 38, 16}, {9, 60, 94, 12}, 0, 3000, 0},
+const std::array<SliderLayout, slider::kCount> kLayouts{{
+    {{4, 10, 65, 14}, u"ｽｸﾛｰﾙ速度", {70, 9, 38, 16}, {8, 27, 96, 12}},
+    {{4, 43, 64, 14}, u"ｽｸﾛｰﾙ間隔", {70, 41, 38, 16}, {9, 60, 94, 12}},
 }};
 
 } // namespace
@@ -52,14 +52,15 @@ ScrollSliders::ScrollSliders(ChimeiCtl_B& chimei, QWidget* parent)
     paint(this, QPalette::Window, kDarkBlue);
 
     for (int i = 0; i < 2; ++i) {
-        const SliderSpec& s = kSliders[static_cast<size_t>(i)];
+        const SliderLayout& s = kLayouts[static_cast<size_t>(i)];
+        const slider::Range r = slider::range(i);
         auto* caption = new QLabel(QString::fromUtf16(s.text), this);
         caption->setObjectName(QStringLiteral("Label3_%1").arg(i));
         caption->setGeometry(s.caption);
         caption->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
         paint(caption, QPalette::WindowText, Qt::white);
 
-        auto* value = new QLabel(QString::number(s.initial), this);
+        auto* value = new QLabel(QString::number(r.initial), this);
         value->setObjectName(QStringLiteral("Label1_%1").arg(i));
         value->setGeometry(s.value);
         value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -73,10 +74,10 @@ ScrollSliders::ScrollSliders(ChimeiCtl_B& chimei, QWidget* parent)
         auto* slider = new QScrollBar(Qt::Horizontal, this);
         slider->setObjectName(QStringLiteral("HScroll1_%1").arg(i));
         slider->setGeometry(s.slider);
-        slider->setRange(0, s.maximum - s.minimum);
+        slider->setRange(0, r.maximum - r.minimum);
         slider->setSingleStep(1);
         slider->setPageStep(1);
-        slider->setValue(s.maximum - s.initial);
+        slider->setValue(r.maximum - r.initial);
         connect(slider, &QScrollBar::valueChanged, this, [this, i] { HScroll1_Change(i); });
         m_scroll[static_cast<size_t>(i)] = slider;
     }
@@ -92,13 +93,13 @@ ScrollSliders::ScrollSliders(ChimeiCtl_B& chimei, QWidget* parent)
 
 int ScrollSliders::value(int index) const
 {
-    return kSliders.at(static_cast<size_t>(index)).maximum - HScroll1(index)->value();
+    return slider::range(index).maximum - HScroll1(index)->value();
 }
 
 void ScrollSliders::setValue(int index, int value)
 {
-    const SliderSpec& s = kSliders.at(static_cast<size_t>(index));
-    HScroll1(index)->setValue(s.maximum - std::clamp(value, s.minimum, s.maximum));
+    const slider::Range r = slider::range(index);
+    HScroll1(index)->setValue(r.maximum - std::clamp<int>(value, r.minimum, r.maximum));
 }
 
 void ScrollSliders::HScroll1_Change(int index)

@@ -3,7 +3,7 @@
 // screen by comparing each fare cell's lit segments with a reference cell.
 #include "X11Harness.h"
 
-#include "shell/Colour.h"
+#include "core/Colour.h"
 
 #include "FareFixture.h"
 #include "widgets/Q_Degit.h"

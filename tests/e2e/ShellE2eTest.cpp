@@ -2,7 +2,7 @@
 // on the real executable under Xvfb.
 #include "X11Harness.h"
 
-#include "shell/Colour.h"
+#include "core/Colour.h"
 
 #include <QFile>
 #include <X11/keysym.h>

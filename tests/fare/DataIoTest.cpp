@@ -1,5 +1,5 @@
 #include "fare/DataIo.h"
-#include "shell/Errors.h"
+#include "core/Errors.h"
 
 #include "FareFixture.h"
 #include "RecordingPrompter.h"

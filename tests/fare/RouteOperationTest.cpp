@@ -1,9 +1,9 @@
 // Route entry, route setting, stepping, DispData and display clear, run
 // against recording doubles of the panel and a fake clock.
 #include "fare/RouteOperation.h"
+#include "core/Errors.h"
 #include "fare/DataIo.h"
 #include "settings/OptionModel.h"
-#include "shell/Errors.h"
 
 #include "FakeClock.h"
 #include "FareFixture.h"

@@ -3,7 +3,7 @@
 #include "settings/OptionModel.h"
 
 #include "FakeClock.h"
-#include "shell/Errors.h"
+#include "core/Errors.h"
 
 #include <gtest/gtest.h>
 

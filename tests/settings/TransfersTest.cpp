@@ -4,7 +4,7 @@
 
 #include "FakeClock.h"
 #include "FakeSettingsWindows.h"
-#include "shell/Errors.h"
+#include "core/Errors.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Test double of Clock: a fixed date and time; sleeps are recorded, not slept.
 #pragma once
 
-#include "shell/Clock.h"
+#include "core/Clock.h"
 
 #include <functional>
 #include <vector>

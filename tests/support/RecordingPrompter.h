@@ -2,7 +2,7 @@
 // (Yes when the queue is empty).
 #pragma once
 
-#include "shell/Prompter.h"
+#include "core/Prompter.h"
 
 #include <deque>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "shell/Errors.h"
+#include "core/Errors.h"
 
 #include <cerrno>
 

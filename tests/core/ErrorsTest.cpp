@@ -1,5 +1,5 @@
-#include "shell/Errors.h"
-#include "shell/Clock.h"
+#include "core/Errors.h"
+#include "core/Clock.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,47 @@
+// Numbers of the display that several folders share: the fare cells, the
+// scroll sliders and the sound slots. One place, so they cannot drift apart.
+#pragma once
+
+#include <cstdint>
+
+namespace panel {
+// Fare cells Degit(1)..Degit(kFareCells); Degit(0) is the hidden spare cell.
+inline constexpr int kFareCells = 24;
+// Cells and labels including the spare at index 0.
+inline constexpr int kCellSlots = kFareCells + 1;
+} // namespace panel
+
+// The operation panel's two scroll sliders HScroll1(0) and HScroll1(1).
+namespace slider {
+enum Index : int
+{
+    Speed = 0, // "ｽｸﾛｰﾙ速度"
+    Wait = 1,  // "ｽｸﾛｰﾙ間隔", milliseconds
+};
+inline constexpr int kCount = 2;
+
+struct Range
+{
+    int16_t minimum;
+    int16_t maximum;
+    int16_t initial;
+};
+inline constexpr Range kRanges[kCount] = {
+    {1, 2000, 1}, // Speed
+    {0, 3000, 0}, // Wait
+};
+constexpr Range range(int index)
+{
+    return kRanges[index];
+}
+} // namespace slider
+
+// The four sound channels "S1".."S4" and who plays on which.
+enum class SoundSlot : int
+{
+    S1 = 0, // route setting, keys and digit lists
+    S2 = 1, // the step sound
+    S3 = 2, // tape forward's pre-announcement
+    S4 = 3,
+};
+inline constexpr int kSoundSlots = 4;
