@@ -3,8 +3,12 @@
 // The integrator reruns it with the real panel behind the seam.
 #include "core/Prompter.h"
 #include "fare/DataIo.h"
-#include "fare/RouteDisplay.h"
+#include "fare/EntryPanel.h"
+#include "fare/FareDisplay.h"
+#include "fare/PanelControls.h"
 #include "fare/RouteOperation.h"
+#include "fare/TapePort.h"
+#include "fare/TicketPreview.h"
 #include "settings/OptionModel.h"
 #include "sound/SoundPort.h"
 
@@ -14,7 +18,10 @@
 
 namespace {
 
-class StoringDisplay final : public RouteDisplay
+class StoringDisplay final : public FareDisplay,
+                             public TapePort,
+                             public TicketPreview,
+                             public PanelControls
 {
 public:
     void setCellValue(int cell, const QVariant& value) override { cells[cell] = value; }
@@ -22,19 +29,17 @@ public:
     void processPendingEvents() override {}
     void SetChimei(const QString& name) override { chimei = name; }
     void LoadTapeData(const QString&, const QString&) override {}
+    bool TapeAvailable() const override { return false; }
+    void setTapeGroupEnabled(bool) override {}
     void clearPreview() override {}
     void drawPreview(const SeirikenDraw&) override {}
-    bool nightFare() const override { return night; }
     void stopClockTimer() override {}
     void setClockCellsBlank() override {}
     void startClockTimerIfVisible() override {}
-    bool tapeAvailable() const override { return false; }
-    void setTapeGroupEnabled(bool) override {}
     void setSliderFrameEnabled(bool) override {}
 
     std::array<QVariant, 25> cells;
     QString chimei;
-    bool night = false;
 };
 
 class NoEntry final : public EntryPanel
@@ -42,14 +47,16 @@ class NoEntry final : public EntryPanel
 public:
     int routeListDigit(int) const override { return -1; }
     int sectionListDigit(int) const override { return -1; }
-    QString routeKeys() const override { return QStringLiteral("00120"); }
-    void setRouteKeys(const QString&) override {}
-    QString sectionKeys() const override { return QStringLiteral("1"); }
-    void setSectionKeys(const QString&) override {}
+    void showRouteKeys(const QString&) override {}
+    void showSectionKeys(const QString&) override {}
     void sendFrameToBack(int) override {}
     void setEntryFramesEnabled(bool) override {}
     void setSteppingEnabled(bool) override {}
     void setDisplayClearEnabled(bool) override {}
+    bool nightFare() const override { return night; }
+    void setNightFare(bool on) override { night = on; }
+
+    bool night = false;
 };
 
 class NoSound final : public SoundPort
@@ -100,9 +107,13 @@ void BM_DispData(benchmark::State& state)
     NoSound sound;
     NoPrompter prompter;
     StoringDisplay display;
-    display.night = state.range(1) != 0;
     NoEntry entry;
-    RouteOperation op({data, options, sound, clock, prompter, display, entry});
+    entry.night = state.range(1) != 0;
+    RouteOperation op(
+        {data, options, sound, clock, prompter, display, entry, display, display, display});
+    // 系統 0 1 2 0, 区間 1, リセット
+    for (int key : {10, 0, 1, 2, 0, 11, 1})
+        op.CommandButton1_Click(key);
     op.SetRoute(1);
     if (data.StopCount() != 40) {
         state.SkipWithError("route not loaded");

@@ -5,7 +5,6 @@
 #include "settings/OptionModel.h"
 #include "shell/Form1.h"
 #include "shell/PanelBridge.h"
-#include "widgets/ScrollSliders.h"
 
 #include "FakeClock.h"
 #include "RecordingPrompter.h"
@@ -43,15 +42,16 @@ void BM_PanelDispData(benchmark::State& state)
     Form1 form1(clock);
     form1.setPicture(form1.imgRes(0));
     form1.show();
-    ScrollSliders sliders(*form1.ChimeiCtl());
-    RouteDisplayBridge display(form1, sliders);
+    FareDisplayBridge display(form1);
+    RecordingRouteDisplay others; // tape, preview and locked controls
     DataIo data;
     RecordingSoundPort sound;
     RecordingPrompter prompter;
     FakeEntryPanel entry;
-    entry.route = QStringLiteral("120");
-    entry.section = QStringLiteral("1");
-    RouteOperation op({data, options, sound, clock, prompter, display, entry});
+    RouteOperation op(
+        {data, options, sound, clock, prompter, display, entry, others, others, others});
+    for (int key : {10, 1, 2, 0, 11, 1}) // 系統 1 2 0, 区間 1
+        op.CommandButton1_Click(key);
     op.SetRoute(1);
     if (data.StopCount() != 40) {
         state.SkipWithError("route not loaded");

@@ -1,8 +1,15 @@
 // Vanta_000: the fare display simulator.
+#include "companion/QtCompanion.h"
+#include "core/Clock.h"
 #include "shell/Application.h"
+#include "shell/QtPrompter.h"
+#include "shell/frmCtl.h"
+#include "sound/SdlAudioBackend.h"
 
 #include <QApplication>
 #include <QFont>
+#include <cstdio>
+#include <cstdlib>
 
 int main(int argc, char** argv)
 {
@@ -14,7 +21,15 @@ int main(int argc, char** argv)
     QFont::insertSubstitution(QStringLiteral("ＭＳ Ｐ明朝"), QStringLiteral("IPAPMincho"));
     app.setQuitOnLastWindowClosed(false);
 
-    Application program;
+    SystemClock clock;
+    QtPrompter prompter;
+    QtCompanion companion;
+    SdlAudioBackend audio;
+    Application program({clock, prompter, companion, audio, [] {
+                             std::fflush(nullptr);
+                             std::_Exit(0);
+                         }});
+    prompter.setParent(&program.ctl());
     program.start();
     return app.exec();
 }

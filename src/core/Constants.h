@@ -2,6 +2,7 @@
 // scroll sliders and the sound slots. One place, so they cannot drift apart.
 #pragma once
 
+#include <QString>
 #include <cstdint>
 
 namespace panel {
@@ -45,3 +46,9 @@ enum class SoundSlot : int
     S4 = 3,
 };
 inline constexpr int kSoundSlots = 4;
+
+// "S1".."S4".
+inline QString soundSlotName(SoundSlot slot)
+{
+    return QStringLiteral("S%1").arg(static_cast<int>(slot) + 1);
+}

@@ -1,7 +1,6 @@
 #include "fare/DataIo.h"
 
 #include "core/Errors.h"
-#include "core/Prompter.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -99,30 +98,26 @@ int readWholeFile(const QString& path, QByteArray* out)
     return 0;
 }
 
-bool DataIo::LoadFareData(const QString& path, Prompter& prompter)
+std::optional<AppError> DataIo::LoadFareData(const QString& path)
 {
     QByteArray bytes;
     if (const int number = readWholeFile(path, &bytes); number != 0) {
-        prompter.message(number == err::FileNotFound ? fileMissingText()
-                                                     : err::description(number));
-        return false;
+        if (number == err::FileNotFound)
+            return AppError(number, fileMissingText());
+        return AppError(number);
     }
     FareFileResult parsed = parseFareFile(bytes, m_sectionNo);
     switch (parsed.status) {
     case FareFileStatus::Ok:
         break;
     case FareFileStatus::NoRecords:
-        prompter.message(noRecordsText());
-        return false;
+        return AppError(err::Internal, noRecordsText());
     case FareFileStatus::SectionBeyondData:
-        prompter.message(sectionBeyondText());
-        return false;
+        return AppError(err::Internal, sectionBeyondText());
     case FareFileStatus::TooManyRecords:
-        prompter.message(err::description(err::IndexOutOfRange));
-        return false;
+        return AppError(err::IndexOutOfRange);
     case FareFileStatus::Truncated:
-        prompter.message(err::description(err::InputPastEnd));
-        return false;
+        return AppError(err::InputPastEnd);
     }
 
     m_stopCount = static_cast<int16_t>(parsed.records.size());
@@ -130,5 +125,5 @@ bool DataIo::LoadFareData(const QString& path, Prompter& prompter)
     ClearFareTable();
     for (size_t i = 0; i < parsed.records.size(); ++i)
         m_table[i] = std::move(parsed.records[i]);
-    return true;
+    return std::nullopt;
 }

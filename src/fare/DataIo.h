@@ -3,13 +3,13 @@
 // as a whole, a failed one changes nothing.
 #pragma once
 
+#include "core/Errors.h"
 #include "fare/FareFile.h"
 
 #include <QString>
 #include <QVariant>
 #include <array>
-
-class Prompter;
+#include <optional>
 
 class DataIo
 {
@@ -37,9 +37,10 @@ public:
     // outside 1..152, AppError(Overflow) for a number outside 16 bits.
     void SetFareCell(int row, int column, const QVariant& value);
 
-    // Reads the route's fare file. On failure one message has been shown
-    // through prompter and the table and state are as they were.
-    bool LoadFareData(const QString& path, Prompter& prompter);
+    // Reads the route's fare file. On failure the table and state are as they
+    // were and the error to show comes back: its description is the message
+    // (a missing file says fileMissingText()).
+    std::optional<AppError> LoadFareData(const QString& path);
 
     // Message texts of the refusals.
     static QString fileMissingText();

@@ -46,12 +46,8 @@ FareFileResult parseFareFile(QByteArrayView bytes, int sectionNo)
 {
     FareFileResult result;
     Reader in(bytes);
-    if (!in.has(2)) {
-        result.status = FareFileStatus::Truncated;
-        result.errorOffset = in.pos();
-        return result;
-    }
-    const int n = in.i16();
+    // A file too short to hold the count holds no records: N reads as 0.
+    const int n = in.has(2) ? in.i16() : 0;
     result.recordCount = n;
     if (n == 0) {
         result.status = FareFileStatus::NoRecords;

@@ -3,6 +3,7 @@
 #include "fare/DigitWheel.h"
 #include "fare/RouteOperation.h"
 
+#include <QCheckBox>
 #include <QFrame>
 #include <QLabel>
 #include <QMouseEvent>
@@ -16,6 +17,8 @@ namespace {
 const QColor kOrange(0xFF, 0x80, 0x00); // &H000080FF
 const QColor kKeyGrey(0xE0, 0xE0, 0xE0);
 const QColor kYellow(0xFF, 0xFF, 0x00);
+const QColor kDarkBlue(0, 0, 128);
+const QColor kPaleYellow(255, 255, 192);
 
 QFont font(const QString& family, qreal points, bool bold = false)
 {
@@ -116,7 +119,7 @@ QPushButton* button(QPushButton* b, const QString& name, const QRect& place)
 
 } // namespace
 
-RouteControls::RouteControls(QWidget* frmCtl) : QObject(frmCtl)
+RouteControls::RouteControls(QWidget* frmCtl, QWidget* sliderFrame) : QObject(frmCtl)
 {
     // List frame first, so that the keypad frame is in front at start.
     for (int i = 0; i < 2; ++i) {
@@ -142,6 +145,14 @@ RouteControls::RouteControls(QWidget* frmCtl) : QObject(frmCtl)
                       QRect(142, 5, 85, 25));
     m_check1->setCheckable(true);
     m_check1->setEnabled(false);
+
+    // Read at the next fare display; it has no handling of its own.
+    m_check2 = new QCheckBox(QStringLiteral("深夜料金"), sliderFrame);
+    m_check2->setObjectName(QStringLiteral("Check2"));
+    m_check2->setGeometry(7, 75, 101, 18);
+    m_check2->setAutoFillBackground(true);
+    m_check2->setBackgroundRole(QPalette::Window);
+    setColours(m_check2, kPaleYellow, kDarkBlue);
 }
 
 void RouteControls::buildListFrame(QFrame* frame)
@@ -269,22 +280,12 @@ int RouteControls::sectionListDigit(int i) const
     return m_list3.at(static_cast<size_t>(i))->selectedDigit();
 }
 
-QString RouteControls::routeKeys() const
-{
-    return m_label2[0]->text();
-}
-
-void RouteControls::setRouteKeys(const QString& text)
+void RouteControls::showRouteKeys(const QString& text)
 {
     m_label2[0]->setText(text);
 }
 
-QString RouteControls::sectionKeys() const
-{
-    return m_label2[2]->text();
-}
-
-void RouteControls::setSectionKeys(const QString& text)
+void RouteControls::showSectionKeys(const QString& text)
 {
     m_label2[2]->setText(text);
 }
@@ -311,4 +312,14 @@ void RouteControls::setSteppingEnabled(bool enabled)
 void RouteControls::setDisplayClearEnabled(bool enabled)
 {
     m_check1->setEnabled(enabled);
+}
+
+bool RouteControls::nightFare() const
+{
+    return m_check2->isChecked();
+}
+
+void RouteControls::setNightFare(bool on)
+{
+    m_check2->setChecked(on);
 }

@@ -1,16 +1,18 @@
 // The route controls of the operation panel: the two entry frames (digit lists
-// and keypad) with their "リセット" buttons, the stepping buttons and the
-// display-clear toggle. They are built onto frmCtl at their fixed places; the
-// rules live in RouteOperation, to which bind() forwards every event.
+// and keypad) with their "リセット" buttons, the stepping buttons, the
+// display-clear toggle and the night-fare box. They are built onto frmCtl at
+// their fixed places; the rules live in RouteOperation, to which bind()
+// forwards every event.
 #pragma once
 
-#include "fare/RouteDisplay.h"
+#include "fare/EntryPanel.h"
 
 #include <QObject>
 #include <QRegion>
 #include <array>
 
 class DigitWheel;
+class QCheckBox;
 class QFrame;
 class QLabel;
 class QPushButton;
@@ -20,8 +22,9 @@ class RouteControls : public QObject, public EntryPanel
 {
     Q_OBJECT
 public:
-    // Creates the controls as children of frmCtl (353 x 173, black).
-    explicit RouteControls(QWidget* frmCtl);
+    // Creates the controls as children of frmCtl (353 x 173, black); the
+    // night-fare box goes into the scroll-slider frame sliderFrame.
+    RouteControls(QWidget* frmCtl, QWidget* sliderFrame);
 
     void bind(RouteOperation& operation);
 
@@ -33,6 +36,7 @@ public:
     QPushButton* Command1(int index) const { return m_command1.at(static_cast<size_t>(index)); }
     QPushButton* Command2(int index) const { return m_command2.at(static_cast<size_t>(index)); }
     QPushButton* Check1() const { return m_check1; }
+    QCheckBox* Check2() const { return m_check2; }
 
     // The keys' window region: a round rectangle (2, 2)-(28, 25), 2 x 2 corners.
     static QRegion keyRegion();
@@ -40,14 +44,14 @@ public:
     // EntryPanel
     int routeListDigit(int i) const override;
     int sectionListDigit(int i) const override;
-    QString routeKeys() const override;
-    void setRouteKeys(const QString& text) override;
-    QString sectionKeys() const override;
-    void setSectionKeys(const QString& text) override;
+    void showRouteKeys(const QString& text) override;
+    void showSectionKeys(const QString& text) override;
     void sendFrameToBack(int index) override;
     void setEntryFramesEnabled(bool enabled) override;
     void setSteppingEnabled(bool enabled) override;
     void setDisplayClearEnabled(bool enabled) override;
+    bool nightFare() const override;
+    void setNightFare(bool on) override;
 
 signals:
     // A double click on Frame1(index)'s own surface, not on one of its controls.
@@ -65,4 +69,5 @@ private:
     std::array<QPushButton*, 2> m_command1{};
     std::array<QPushButton*, 2> m_command2{};
     QPushButton* m_check1 = nullptr;
+    QCheckBox* m_check2 = nullptr;
 };

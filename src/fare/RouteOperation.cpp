@@ -2,24 +2,27 @@
 // panel. See RouteOperation.h.
 #include "fare/RouteOperation.h"
 
-#include "core/Constants.h"
-
 #include "core/Clock.h"
+#include "core/Constants.h"
 #include "core/Errors.h"
 #include "core/Prompter.h"
+#include "core/Report.h"
 #include "fare/DataIo.h"
-#include "fare/RouteDisplay.h"
+#include "fare/EntryPanel.h"
+#include "fare/FareDisplay.h"
+#include "fare/PanelControls.h"
+#include "fare/TapePort.h"
+#include "fare/TicketPreview.h"
 #include "settings/OptionModel.h"
 #include "sound/SoundPort.h"
 #include "text/Paths.h"
 
 #include <QScopeGuard>
 #include <limits>
-#include <new>
 
 namespace {
-const QString kS1 = QStringLiteral("S1");
-const QString kS2 = QStringLiteral("S2");
+const QString kS1 = soundSlotName(SoundSlot::S1);
+const QString kS2 = soundSlotName(SoundSlot::S2);
 constexpr int kLampTestMs = 3000;
 
 // A cell list's position as a cell: p -> p + 1, no selection -> the spare Degit(0).
@@ -83,8 +86,8 @@ void RouteOperation::runSetRoute(int index)
     QString routeNo;
     QString sectionText;
     if (index == 1) {
-        routeNo = m_s.entry.routeKeys();
-        sectionText = m_s.entry.sectionKeys();
+        routeNo = m_routeKeys;
+        sectionText = m_sectionKeys;
     } else {
         for (int i = 0; i < 5; ++i) {
             if (const int d = m_s.entry.routeListDigit(i); d >= 0)
@@ -99,46 +102,41 @@ void RouteOperation::runSetRoute(int index)
     m_s.data.setSectionNo(routerules::clampSection(routerules::numericValue(sectionText)));
     const QString routeFile = routerules::routeFileName(routeNo);
 
-    try {
-        m_s.display.LoadTapeData(tapeFolder, routeFile);
+    // Route setting names a missing file as missing route data, whoever missed it.
+    const auto text = [](const AppError& e) {
+        return e.number() == err::FileNotFound ? DataIo::fileMissingText() : e.description();
+    };
+    report::reportFailures(
+        m_s.prompter,
+        [&] {
+            m_s.tape.LoadTapeData(tapeFolder, routeFile);
 
-        const QString farePath =
-            paths::resolveIgnoringCase(fareFolder, routeFile + QStringLiteral(".hy3"));
-        if (!m_s.data.LoadFareData(farePath, m_s.prompter))
-            return;
+            const QString farePath =
+                paths::resolveIgnoringCase(fareFolder, routeFile + QStringLiteral(".hy3"));
+            if (const auto failure = m_s.data.LoadFareData(farePath))
+                throw *failure;
 
-        m_s.display.SetChimei(QStringLiteral("系統選別中"));
+            m_s.display.SetChimei(QStringLiteral("系統選別中"));
 
-        for (int cell = 1; cell <= panel::kFareCells; ++cell)
-            m_s.display.ResetDegit(cell, true);
-        m_s.display.processPendingEvents();
-        m_s.clock.sleepMs(kLampTestMs);
-        for (int cell = 1; cell <= panel::kFareCells; ++cell)
-            m_s.display.setCellValue(cell, 0);
+            for (int cell = 1; cell <= panel::kFareCells; ++cell)
+                m_s.display.ResetDegit(cell, true);
+            m_s.display.processPendingEvents();
+            m_s.clock.sleepMs(kLampTestMs);
+            for (int cell = 1; cell <= panel::kFareCells; ++cell)
+                m_s.display.setCellValue(cell, 0);
 
-        m_s.entry.setSteppingEnabled(true);
-        m_s.entry.setDisplayClearEnabled(true);
+            m_s.entry.setSteppingEnabled(true);
+            m_s.entry.setDisplayClearEnabled(true);
 
-        if (m_s.options.isSelected(Opt::SeiriDateAtPrint) ||
-            m_s.options.isSelected(Opt::SeiriDateAtRouteSet))
-            m_heldDate = clocktext::monthDayYear(m_s.clock.today());
-        else
-            m_heldDate = m_s.options.text(Opt::SeiriFixedDate);
+            if (m_s.options.isSelected(Opt::SeiriDateAtPrint) ||
+                m_s.options.isSelected(Opt::SeiriDateAtRouteSet))
+                m_heldDate = clocktext::monthDayYear(m_s.clock.today());
+            else
+                m_heldDate = m_s.options.text(Opt::SeiriFixedDate);
 
-        DispData(static_cast<int16_t>(m_s.data.StopIndex() + 1));
-    } catch (const AppError& e) {
-        reportError(e.number());
-    } catch (const std::bad_alloc&) {
-        reportError(err::OutOfMemory);
-    } catch (const std::exception&) {
-        reportError(err::Internal);
-    }
-}
-
-void RouteOperation::reportError(int number)
-{
-    m_s.prompter.message(number == err::FileNotFound ? DataIo::fileMissingText()
-                                                     : err::description(number));
+            DispData(static_cast<int16_t>(m_s.data.StopIndex() + 1));
+        },
+        text);
 }
 
 void RouteOperation::CommandButton1_Click(int index)
@@ -147,20 +145,24 @@ void RouteOperation::CommandButton1_Click(int index)
     if (index >= 0 && index <= 9) {
         const QString digit = QString::number(index);
         if (m_keyTarget == -1) {
-            const QString keys = m_s.entry.routeKeys();
-            if (keys.size() < routerules::kRouteKeys)
-                m_s.entry.setRouteKeys(keys + digit);
+            if (m_routeKeys.size() < routerules::kRouteKeys) {
+                m_routeKeys += digit;
+                m_s.entry.showRouteKeys(m_routeKeys);
+            }
         } else {
-            const QString keys = m_s.entry.sectionKeys();
-            if (keys.size() < routerules::kSectionKeys)
-                m_s.entry.setSectionKeys(keys + digit);
+            if (m_sectionKeys.size() < routerules::kSectionKeys) {
+                m_sectionKeys += digit;
+                m_s.entry.showSectionKeys(m_sectionKeys);
+            }
         }
     } else if (index == 10) {
         m_keyTarget = -1;
-        m_s.entry.setRouteKeys(QString());
+        m_routeKeys.clear();
+        m_s.entry.showRouteKeys(m_routeKeys);
     } else if (index == 11) {
         m_keyTarget = 0;
-        m_s.entry.setSectionKeys(QString());
+        m_sectionKeys.clear();
+        m_s.entry.showSectionKeys(m_sectionKeys);
     }
 }
 
@@ -193,12 +195,10 @@ void RouteOperation::Command2_Click(int index)
             return;
         m_s.data.setStopIndex(static_cast<int16_t>(at + 1));
     }
-    try {
+    report::reportFailures(m_s.prompter, [this] {
         playStepSound();
         DispData(static_cast<int16_t>(m_s.data.StopIndex() + 1));
-    } catch (const AppError& e) {
-        m_s.prompter.message(e.description());
-    }
+    });
 }
 
 void RouteOperation::playStepSound()
@@ -232,13 +232,13 @@ QString RouteOperation::ticketDate() const
 void RouteOperation::DispData(int16_t row)
 {
     const OptionModel& o = m_s.options;
-    RouteDisplay& d = m_s.display;
+    FareDisplay& d = m_s.display;
     const StopRecord& rec = m_s.data.FareTable(row);
     const uint32_t redraw = ++m_redraws;
 
     // 32-bit arithmetic: a doubled fare above 32767 reaches the cell as its
     // true value, which the cell cuts to its digits, not as a wrapped negative.
-    const bool night = d.nightFare();
+    const bool night = m_s.entry.nightFare();
     for (int cell = m_s.data.SectionNo(); cell <= panel::kFareCells; ++cell) {
         int v = rec.fare(cell);
         if (night && v != -1)
@@ -260,7 +260,7 @@ void RouteOperation::DispData(int16_t row)
     }
 
     const QString date = ticketDate();
-    d.clearPreview();
+    m_s.preview.clearPreview();
     if (o.tick(Opt::UseSeiriPrev) == 1) {
         SeirikenDraw draw;
         draw.plgPath = o.text(Opt::SeiriPlgPath);
@@ -270,7 +270,7 @@ void RouteOperation::DispData(int16_t row)
         draw.route = routerules::numericValue(m_s.data.RouteNo());
         draw.seiriNum = rec.SeiriNum;
         draw.row = row;
-        d.drawPreview(draw);
+        m_s.preview.drawPreview(draw);
     }
 
     d.processPendingEvents();
@@ -283,29 +283,27 @@ void RouteOperation::DispData(int16_t row)
 
 void RouteOperation::Check1_Click(bool on)
 {
-    RouteDisplay& d = m_s.display;
+    FareDisplay& d = m_s.display;
+    PanelControls& c = m_s.controls;
     EntryPanel& e = m_s.entry;
     if (on) {
         ++m_redraws;
         d.SetChimei(QString());
         for (int cell = 1; cell <= panel::kFareCells; ++cell)
             d.ResetDegit(cell, false);
-        d.stopClockTimer();
-        d.setClockCellsBlank();
+        c.stopClockTimer();
+        c.setClockCellsBlank();
         e.setEntryFramesEnabled(false);
         e.setSteppingEnabled(false);
-        d.setTapeGroupEnabled(false);
-        d.setSliderFrameEnabled(false);
+        m_s.tape.setTapeGroupEnabled(false);
+        c.setSliderFrameEnabled(false);
         return;
     }
     e.setEntryFramesEnabled(true);
     e.setSteppingEnabled(true);
-    d.setSliderFrameEnabled(true);
-    d.startClockTimerIfVisible();
-    d.setTapeGroupEnabled(d.tapeAvailable());
-    try {
-        DispData(static_cast<int16_t>(m_s.data.StopIndex() + 1));
-    } catch (const AppError& e) {
-        m_s.prompter.message(e.description());
-    }
+    c.setSliderFrameEnabled(true);
+    c.startClockTimerIfVisible();
+    m_s.tape.setTapeGroupEnabled(m_s.tape.TapeAvailable());
+    report::reportFailures(m_s.prompter,
+                           [this] { DispData(static_cast<int16_t>(m_s.data.StopIndex() + 1)); });
 }

@@ -10,10 +10,13 @@
 class Clock;
 class DataIo;
 class EntryPanel;
+class FareDisplay;
 class OptionModel;
+class PanelControls;
 class Prompter;
-class RouteDisplay;
 class SoundPort;
+class TapePort;
+class TicketPreview;
 
 namespace routerules {
 // The number formed by the leading decimal digits of text; 0 when there are none.
@@ -38,8 +41,11 @@ public:
         SoundPort& sound;
         Clock& clock;
         Prompter& prompter;
-        RouteDisplay& display;
+        FareDisplay& display;
         EntryPanel& entry;
+        TapePort& tape;
+        TicketPreview& preview;
+        PanelControls& controls;
     };
 
     explicit RouteOperation(const Services& services);
@@ -62,6 +68,9 @@ public:
     void Check1_Click(bool on);
 
     int16_t KeyTarget() const { return m_keyTarget; }
+    // The digits keyed on the keypad; the readout labels only show them.
+    const QString& routeKeys() const { return m_routeKeys; }
+    const QString& sectionKeys() const { return m_sectionKeys; }
     int16_t EntryMode() const { return m_entryMode; }
     void setEntryMode(int16_t mode) { m_entryMode = mode; }
     const QString& HeldDate() const { return m_heldDate; }
@@ -71,10 +80,11 @@ private:
     void runSetRoute(int index);
     void playStepSound();
     QString ticketDate() const;
-    void reportError(int number);
 
     Services m_s;
     int16_t m_keyTarget = 0; // -1 route digits, 0 section digits
+    QString m_routeKeys;
+    QString m_sectionKeys;
     int16_t m_entryMode = 0;
     QString m_heldDate;
     bool m_settingRoute = false;

@@ -1,6 +1,6 @@
-// The option store: a table describing each option (name, kind, list size,
-// choice group) and the values behind it. Choice groups hold the index of
-// their selected button, so "none selected" is a state of its own.
+// The option store: the values behind the catalogue's options. Choice groups
+// hold the index of their selected button, so "none selected" is a state of
+// its own.
 #include "settings/OptionModel.h"
 
 #include "core/Errors.h"
@@ -9,99 +9,38 @@
 
 namespace {
 
-struct OptionSpec
+constexpr int idx(Opt id)
 {
-    const char* name;
-    OptionKind kind;
-    int16_t listSize; // list positions only
+    return static_cast<int>(id);
+}
+
+constexpr int groupIndex(ChoiceGroup g)
+{
+    return static_cast<int>(g);
+}
+
+// The members of each group in catalogue order, and which one starts selected.
+struct GroupMembers
+{
+    std::array<Opt, 3> members{};
+    int size = 0;
+    int firstSelected = -1;
 };
 
-using K = OptionKind;
-
-// Indexed by Opt; the list sizes are those of the dialog's drop-down lists.
-constexpr std::array<OptionSpec, kOptionCount> kSpecs{{
-    {"FareDataDir", K::Text, 0},
-    {"TapeDataDir", K::Text, 0},
-    {"SeiriAutoDisp", K::Tick, 0},
-    {"SeiriNumColor(0)", K::Colour, 0},
-    {"SeiriNumColor(1)", K::Colour, 0},
-    {"SeiriNumColor(2)", K::Colour, 0},
-    {"SeiriNumStyle", K::ListPosition, 12},
-    {"SeiriZeroPad", K::Tick, 0},
-    {"PanelMode(0)", K::Choice, 0},
-    {"PanelMode(1)", K::Choice, 0},
-    {"PanelBuiltIn(0)", K::Choice, 0},
-    {"PanelUser(0)", K::Choice, 0},
-    {"PanelBuiltIn(1)", K::Choice, 0},
-    {"PanelUser(1)", K::Choice, 0},
-    {"PanelBuiltIn(2)", K::Choice, 0},
-    {"PanelUser(2)", K::Choice, 0},
-    {"PanelPath(0)", K::Text, 0},
-    {"PanelPath(1)", K::Text, 0},
-    {"PanelPath(2)", K::Text, 0},
-    {"DegitBackColor", K::Colour, 0},
-    {"DegitBaseColor", K::Colour, 0},
-    {"DegitLitColor", K::Colour, 0},
-    {"InfoStopOn", K::Tick, 0},
-    {"InfoStopCell", K::ListPosition, 24},
-    {"InfoStopFromZero", K::Tick, 0},
-    {"InfoSeiriOn", K::Tick, 0},
-    {"InfoSeiriCell", K::ListPosition, 24},
-    {"InfoRouteOn", K::Tick, 0},
-    {"InfoRouteCell", K::ListPosition, 24},
-    {"InfoColumnOn", K::Tick, 0},
-    {"InfoColumn", K::ListPosition, 150},
-    {"InfoColumnCell", K::ListPosition, 24},
-    {"ChimeiBackColor", K::Colour, 0},
-    {"ChimeiForeColor", K::Colour, 0},
-    {"ChimeiFontMode", K::ListPosition, 5},
-    {"ChimeiFontBold", K::Tick, 0},
-    {"SoundFile(0)", K::Text, 0},
-    {"SoundFile(1)", K::Text, 0},
-    {"StepSoundAlways", K::Choice, 0},
-    {"StepSoundByColumn", K::Choice, 0},
-    {"StepSoundSync", K::Choice, 0},
-    {"StepSoundAsync", K::Choice, 0},
-    {"SoundFile(7)", K::Text, 0},
-    {"StepSoundColumn", K::ListPosition, 150},
-    {"SoundFile(8)", K::Text, 0},
-    {"SoundFile(9)", K::Text, 0},
-    {"SoundFile(10)", K::Text, 0},
-    {"TapeSoundAlways", K::Choice, 0},
-    {"TapeSoundByFlag", K::Choice, 0},
-    {"TapeSoundSync", K::Choice, 0},
-    {"TapeSoundAsync", K::Choice, 0},
-    {"SoundFile(3)", K::Text, 0},
-    {"SoundFile(4)", K::Text, 0},
-    {"SoundFile(5)", K::Text, 0},
-    {"SoundFile(6)", K::Text, 0},
-    {"UseSeiriPrev", K::Tick, 0},
-    {"SeiriPlgPath", K::Text, 0},
-    {"SeiriDateAtPrint", K::Choice, 0},
-    {"SeiriDateAtRouteSet", K::Choice, 0},
-    {"SeiriDateFixed", K::Choice, 0},
-    {"SeiriFixedDate", K::Text, 0},
-}};
-
-struct ChoiceGroup
+constexpr std::array<GroupMembers, kChoiceGroupCount> makeGroups()
 {
-    std::array<Opt, 3> members;
-    int size;
-    int firstSelected; // first-start selection
-};
-
-// Every group starts with one button selected, as the dialog is designed.
-constexpr std::array<ChoiceGroup, 9> kGroups{{
-    {{Opt::PanelMode0, Opt::PanelMode1}, 2, 0},
-    {{Opt::PanelBuiltIn0, Opt::PanelUser0}, 2, 0},
-    {{Opt::PanelBuiltIn1, Opt::PanelUser1}, 2, 0},
-    {{Opt::PanelBuiltIn2, Opt::PanelUser2}, 2, 0},
-    {{Opt::StepSoundAlways, Opt::StepSoundByColumn}, 2, 0},
-    {{Opt::StepSoundSync, Opt::StepSoundAsync}, 2, 1},
-    {{Opt::TapeSoundAlways, Opt::TapeSoundByFlag}, 2, 0},
-    {{Opt::TapeSoundSync, Opt::TapeSoundAsync}, 2, 0},
-    {{Opt::SeiriDateAtPrint, Opt::SeiriDateAtRouteSet, Opt::SeiriDateFixed}, 3, 0},
-}};
+    std::array<GroupMembers, kChoiceGroupCount> groups{};
+    for (const OptionTraits& t : kOptionTraits) {
+        if (t.group == ChoiceGroup::None)
+            continue;
+        GroupMembers& g = groups[static_cast<size_t>(groupIndex(t.group))];
+        if (t.firstValue == -1)
+            g.firstSelected = g.size;
+        g.members[static_cast<size_t>(g.size++)] = t.id;
+    }
+    return groups;
+}
+constexpr std::array<GroupMembers, kChoiceGroupCount> kGroups = makeGroups();
 
 struct GroupSlot
 {
@@ -111,17 +50,12 @@ struct GroupSlot
 
 GroupSlot slotOf(Opt id)
 {
-    for (int g = 0; g < int(kGroups.size()); ++g)
-        for (int m = 0; m < kGroups[g].size; ++m)
-            if (kGroups[g].members[m] == id)
-                return {g, m};
+    const int g = groupIndex(traitsOf(id).group);
+    for (int m = 0; m < kGroups[g].size; ++m)
+        if (kGroups[g].members[m] == id)
+            return {g, m};
     Q_ASSERT_X(false, "OptionModel", "option is not in a choice group");
     return {0, 0};
-}
-
-constexpr int idx(Opt id)
-{
-    return static_cast<int>(id);
 }
 
 constexpr std::array<int, 11> kSoundFileSlots{
@@ -143,18 +77,20 @@ struct OptionModel::Store
 OptionModel::OptionModel(const Clock& clock, QObject* parent) : QObject(parent), m_store(new Store)
 {
     Store& s = *m_store;
-    // Values set by the dialog's load step and by the start-up model defaults;
-    // everything not listed is "", 0 or the design colour below.
-    s.smalls[idx(Opt::SeiriAutoDisp)] = 1;
-    s.colours[idx(Opt::SeiriNumColor0)] = 0xFFFFFF;
-    s.colours[idx(Opt::SeiriNumColor1)] = 0xC0FFC0;
-    s.colours[idx(Opt::SeiriNumColor2)] = 0x80C0FF;
-    s.colours[idx(Opt::DegitBackColor)] = 0x808080;
-    s.colours[idx(Opt::DegitBaseColor)] = 0x969696;
-    s.colours[idx(Opt::DegitLitColor)] = 0x72D2F8;
-    s.colours[idx(Opt::ChimeiBackColor)] = 0x808080;
-    s.colours[idx(Opt::ChimeiForeColor)] = 0x00FFFF;
-    s.smalls[idx(Opt::ChimeiFontMode)] = -1;
+    for (const OptionTraits& t : kOptionTraits) {
+        switch (t.kind) {
+        case OptionKind::Tick:
+        case OptionKind::ListPosition:
+            s.smalls[idx(t.id)] = static_cast<int16_t>(t.firstValue);
+            break;
+        case OptionKind::Colour:
+            s.colours[idx(t.id)] = static_cast<uint32_t>(t.firstValue);
+            break;
+        case OptionKind::Choice:
+        case OptionKind::Text:
+            break;
+        }
+    }
     s.texts[idx(Opt::SeiriFixedDate)] = clocktext::yearMonthDay(clock.today());
     for (size_t g = 0; g < kGroups.size(); ++g)
         s.selected[g] = kGroups[g].firstSelected;
@@ -165,14 +101,10 @@ OptionModel::~OptionModel()
     delete m_store;
 }
 
-OptionKind OptionModel::kind(Opt id)
-{
-    return kSpecs[idx(id)].kind;
-}
-
 QString OptionModel::name(Opt id)
 {
-    return QString::fromLatin1(kSpecs[idx(id)].name);
+    const std::string_view n = traitsOf(id).name;
+    return QString::fromLatin1(n.data(), static_cast<qsizetype>(n.size()));
 }
 
 QString OptionModel::text(Opt id) const
@@ -258,7 +190,7 @@ void OptionModel::setChoice(Opt id, int16_t value)
 void OptionModel::setListPos(Opt id, int16_t value)
 {
     Q_ASSERT(kind(id) == OptionKind::ListPosition);
-    if (value < -1 || value >= kSpecs[idx(id)].listSize)
+    if (value < -1 || value >= listSize(id))
         throw AppError(err::InvalidProperty);
     int16_t& slot = m_store->smalls[idx(id)];
     if (slot == value)

@@ -5,9 +5,11 @@
 
 #include "core/Errors.h"
 
+#include <array>
 #include <cmath>
 #include <limits>
 #include <type_traits>
+#include <utility>
 
 namespace {
 
@@ -120,88 +122,53 @@ OptionInfo GetOptionInfo(const OptionModel& model)
     return info;
 }
 
+std::array<Opt, kOptionCount> optionRestoreOrder()
+{
+    // Storage order, except that each sound group's play mode (sync, async) is
+    // restored before its choice of sound (always, by column or flag).
+    constexpr std::array<std::pair<Opt, std::array<Opt, 2>>, 2> kMovedBefore{{
+        {Opt::StepSoundAlways, {Opt::StepSoundSync, Opt::StepSoundAsync}},
+        {Opt::TapeSoundAlways, {Opt::TapeSoundSync, Opt::TapeSoundAsync}},
+    }};
+    const auto isMoved = [&](Opt id) {
+        for (const auto& [before, moved] : kMovedBefore)
+            if (moved[0] == id || moved[1] == id)
+                return true;
+        return false;
+    };
+    std::array<Opt, kOptionCount> order{};
+    size_t n = 0;
+    for (const OptionTraits& t : kOptionTraits) {
+        for (const auto& [before, moved] : kMovedBefore) {
+            if (before == t.id) {
+                order[n++] = moved[0];
+                order[n++] = moved[1];
+            }
+        }
+        if (!isMoved(t.id))
+            order[n++] = t.id;
+    }
+    Q_ASSERT(n == order.size());
+    return order;
+}
+
 void SetOptionInfo(OptionModel& model, const OptionInfo& r, OptionHooks& hooks)
 {
-    auto set = [&model](Opt id, const auto& value) { put(model, id, value); };
-
-    set(Opt::FareDataDir, r.FareDataDir);
-    set(Opt::TapeDataDir, r.TapeDataDir);
-
-    set(Opt::SeiriAutoDisp, r.SeiriAutoDisp);
-
-    set(Opt::SeiriNumColor0, r.SeiriNumColor0);
-    set(Opt::SeiriNumColor1, r.SeiriNumColor1);
-    set(Opt::SeiriNumColor2, r.SeiriNumColor2);
-
-    set(Opt::SeiriNumStyle, r.SeiriNumStyle);
-    set(Opt::SeiriZeroPad, r.SeiriZeroPad);
-
-    set(Opt::PanelMode0, r.PanelMode0);
-    set(Opt::PanelMode1, r.PanelMode1);
-    set(Opt::PanelBuiltIn0, r.PanelBuiltIn0);
-    set(Opt::PanelUser0, r.PanelUser0);
-    set(Opt::PanelBuiltIn1, r.PanelBuiltIn1);
-    set(Opt::PanelUser1, r.PanelUser1);
-    set(Opt::PanelBuiltIn2, r.PanelBuiltIn2);
-    set(Opt::PanelUser2, r.PanelUser2);
-
-    set(Opt::PanelPath0, r.PanelPath0);
-    set(Opt::PanelPath1, r.PanelPath1);
-    set(Opt::PanelPath2, r.PanelPath2);
-
-    // The restored panel settings take effect for the current backlight state.
-    hooks.backlightSwitch(hooks.selectedBacklight());
-
-    set(Opt::DegitBackColor, r.DegitBackColor);
-    set(Opt::DegitBaseColor, r.DegitBaseColor);
-    set(Opt::DegitLitColor, r.DegitLitColor);
-    hooks.applyDegitPreviewColours();
-
-    set(Opt::InfoStopOn, r.InfoStopOn);
-    set(Opt::InfoStopCell, r.InfoStopCell);
-    set(Opt::InfoStopFromZero, r.InfoStopFromZero);
-    set(Opt::InfoSeiriOn, r.InfoSeiriOn);
-    set(Opt::InfoSeiriCell, r.InfoSeiriCell);
-    set(Opt::InfoRouteOn, r.InfoRouteOn);
-    set(Opt::InfoRouteCell, r.InfoRouteCell);
-    set(Opt::InfoColumnOn, r.InfoColumnOn);
-    set(Opt::InfoColumn, r.InfoColumn);
-    set(Opt::InfoColumnCell, r.InfoColumnCell);
-
-    set(Opt::ChimeiBackColor, r.ChimeiBackColor);
-    set(Opt::ChimeiForeColor, r.ChimeiForeColor);
-    set(Opt::ChimeiFontMode, r.ChimeiFontMode);
-    set(Opt::ChimeiFontBold, r.ChimeiFontBold);
-
-    set(Opt::SoundFile0, r.SoundFile0);
-    set(Opt::SoundFile1, r.SoundFile1);
-    set(Opt::StepSoundSync, r.StepSoundSync);
-    set(Opt::StepSoundAsync, r.StepSoundAsync);
-    set(Opt::StepSoundAlways, r.StepSoundAlways);
-    set(Opt::StepSoundByColumn, r.StepSoundByColumn);
-    set(Opt::SoundFile7, r.SoundFile7);
-    set(Opt::StepSoundColumn, r.StepSoundColumn);
-    set(Opt::SoundFile8, r.SoundFile8);
-    set(Opt::SoundFile9, r.SoundFile9);
-    set(Opt::SoundFile10, r.SoundFile10);
-
-    set(Opt::TapeSoundSync, r.TapeSoundSync);
-    set(Opt::TapeSoundAsync, r.TapeSoundAsync);
-    set(Opt::TapeSoundAlways, r.TapeSoundAlways);
-    set(Opt::TapeSoundByFlag, r.TapeSoundByFlag);
-    set(Opt::SoundFile3, r.SoundFile3);
-    set(Opt::SoundFile4, r.SoundFile4);
-    set(Opt::SoundFile5, r.SoundFile5);
-    set(Opt::SoundFile6, r.SoundFile6);
-
-    set(Opt::UseSeiriPrev, r.UseSeiriPrev);
-    set(Opt::SeiriPlgPath, r.SeiriPlgPath);
-
-    set(Opt::SeiriDateAtPrint, r.SeiriDateAtPrint);
-    set(Opt::SeiriDateAtRouteSet, r.SeiriDateAtRouteSet);
-    set(Opt::SeiriDateFixed, r.SeiriDateFixed);
-    set(Opt::SeiriFixedDate, r.SeiriFixedDate);
-
+    for (const Opt id : optionRestoreOrder()) {
+        switch (id) {
+#define VANTA_OPTION_RESTORE(oid, name, kind, size, first, group, control)                         \
+    case Opt::oid:                                                                                 \
+        put(model, Opt::oid, r.oid);                                                               \
+        break;
+            VANTA_OPTION_CATALOGUE(VANTA_OPTION_RESTORE)
+#undef VANTA_OPTION_RESTORE
+        }
+        // The restored panel settings take effect for the current backlight state.
+        if (id == Opt::PanelPath2)
+            hooks.backlightSwitch(hooks.selectedBacklight());
+        if (id == Opt::DegitLitColor)
+            hooks.applyDegitPreviewColours();
+    }
     // The path as the store now holds it; the result is not looked at.
     (void)hooks.SetPlgin(model.text(Opt::SeiriPlgPath));
 }

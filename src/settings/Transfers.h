@@ -11,6 +11,7 @@
 
 #include <QPointF>
 #include <QString>
+#include <array>
 #include <cstdint>
 
 // Calls SetOptionInfo makes into windows other than the options dialog's
@@ -75,6 +76,8 @@ int toPixels(int32_t twips);
 
 // Reading has no side effects.
 OptionInfo GetOptionInfo(const OptionModel& model);
+// The order in which SetOptionInfo restores the options.
+std::array<Opt, kOptionCount> optionRestoreOrder();
 void SetOptionInfo(OptionModel& model, const OptionInfo& info, OptionHooks& hooks);
 void SetOptionInfo(OptionModel& model, const OptionInfo& info); // hooks that do nothing
 

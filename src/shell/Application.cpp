@@ -1,16 +1,22 @@
 #include "shell/Application.h"
 
 #include "core/Constants.h"
+#include "core/Prompter.h"
 
-#include "companion/QtCompanion.h"
-#include "core/Colour.h"
+#include "companion/Companion.h"
+#include "core/Constants.h"
+#include "core/Prompter.h"
 #include "fare/RouteControls.h"
 #include "fare/RouteOperation.h"
+#include "fare/TapePort.h"
+#include "fare/TicketPreview.h"
 #include "shell/Form1.h"
+#include "shell/ModelDefaults.h"
 #include "shell/PanelBridge.h"
 #include "shell/VersionText.h"
 #include "shell/frmCtl.h"
 #include "text/Sjis.h"
+#include "ui/SetProp.h"
 #include "widgets/ChimeiCtl_B.h"
 #include "widgets/DegitSettingsFlow.h"
 #include "widgets/Q_Degit.h"
@@ -21,14 +27,33 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
-#include <cstdio>
-#include <cstdlib>
 
-Application::Application()
-    : m_companion(std::make_unique<QtCompanion>()), m_form1(std::make_unique<Form1>(m_clock)),
-      m_ctl(std::make_unique<frmCtl>()), m_frmOption(std::make_unique<QDialog>())
+namespace {
+
+// Until the announcement tape is built the tape is never available.
+class NoTape final : public TapePort
 {
-    m_prompter.setParent(m_ctl.get());
+public:
+    void LoadTapeData(const QString&, const QString&) override {}
+    bool TapeAvailable() const override { return false; }
+    void setTapeGroupEnabled(bool) override {}
+};
+
+// Until the ticket preview is built there is nothing to draw into.
+class NoPreview final : public TicketPreview
+{
+public:
+    void clearPreview() override {}
+    void drawPreview(const SeirikenDraw&) override {}
+};
+
+} // namespace
+
+Application::Application(const Platform& platform)
+    : m_platform(platform), m_sound(platform.audio, platform.clock), m_options(platform.clock),
+      m_form1(std::make_unique<Form1>(platform.clock)), m_ctl(std::make_unique<frmCtl>()),
+      m_frmOption(std::make_unique<QDialog>())
+{
     // Until the options pages exist the window offers only its OK button.
     m_frmOption->setObjectName(QStringLiteral("frmOption"));
     m_frmOption->setWindowTitle(QStringLiteral("オプション"));
@@ -42,17 +67,21 @@ Application::Application()
         m_frmOption->hide();
     });
     for (int k = 0; k <= panel::kFareCells; ++k)
-        m_form1->Degit(k)->setCompanion(m_companion.get());
+        m_form1->Degit(k)->setCompanion(&platform.companion);
 
     m_sliders = new ScrollSliders(*m_form1->ChimeiCtl(), m_ctl.get());
-    m_sliders->setObjectName(QStringLiteral("Frame6"));
     m_sliders->move(230, 52);
-    m_routeControls = new RouteControls(m_ctl.get());
-    m_display = std::make_unique<RouteDisplayBridge>(*m_form1, *m_sliders);
+    m_routeControls = new RouteControls(m_ctl.get(), m_sliders);
+    m_fareDisplay = std::make_unique<FareDisplayBridge>(*m_form1);
+    m_panelControls = std::make_unique<PanelControlsBridge>(*m_form1, *m_sliders);
+    m_displayOptions = std::make_unique<DisplayOptionsBridge>(*m_form1);
+    m_tape = std::make_unique<NoTape>();
+    m_preview = std::make_unique<NoPreview>();
     m_route = std::make_unique<RouteOperation>(RouteOperation::Services{
-        m_data, m_options, m_sound, m_clock, m_prompter, *m_display, *m_routeControls});
+        m_data, m_options, m_sound, platform.clock, platform.prompter, *m_fareDisplay,
+        *m_routeControls, *m_tape, *m_preview, *m_panelControls});
     m_routeControls->bind(*m_route);
-    m_ctlState = std::make_unique<CtrlPanelBridge>(*m_ctl, *m_sliders, *m_route);
+    m_ctlState = std::make_unique<CtrlPanelBridge>(*m_ctl, *m_sliders, *m_route, *m_routeControls);
     m_form1State = std::make_unique<Form1Position>(*m_form1);
 
     QObject::connect(m_ctl.get(), &frmCtl::Command4_Click, m_ctl.get(),
@@ -102,8 +131,7 @@ void Application::placeCtlAtBottomRight()
 
 void Application::SetModelDefaults()
 {
-    // The ticket-number auto display and its three colours are the option
-    // store's first-start values.
+    applyModelDefaults(m_options);
     m_form1->setPicture(m_form1->imgRes(0));
     m_form1->imgRes(1) = m_form1->imgRes(0);
     m_form1->imgRes(2) = m_form1->imgRes(0);
@@ -121,33 +149,7 @@ void Application::frmCtlLoad()
 
 void Application::SetProp()
 {
-    // Ticket-number captions and the backlight switch arrive with their own work.
-    const bool showLabels = m_options.tick(Opt::SeiriAutoDisp) != 0;
-    for (int k = 1; k <= panel::kFareCells; ++k)
-        m_form1->lblSeiriNum(k)->setVisible(showLabels);
-    const uint32_t labelColour = m_options.colour(Opt::SeiriNumColor0); // backlight OFF
-    const QString labelStyle = QStringLiteral("color: %1; background: transparent;")
-                                   .arg(QColor::fromRgb(argbFromColorref(labelColour)).name());
-    for (int k = 1; k <= panel::kFareCells; ++k)
-        m_form1->lblSeiriNum(k)->setStyleSheet(labelStyle);
-    const uint32_t back = m_options.colour(Opt::DegitBackColor);
-    const uint32_t base = m_options.colour(Opt::DegitBaseColor);
-    const uint32_t lit = m_options.colour(Opt::DegitLitColor);
-    for (int k = 1; k <= panel::kFareCells; ++k) {
-        m_form1->Degit(k)->setBackColor(back);
-        m_form1->Degit(k)->setBaseForeColor(base);
-        m_form1->Degit(k)->setDegitForeColor(lit);
-    }
-    for (int i = 0; i < 2; ++i) {
-        m_form1->TimeDegit(i)->setBackColor(back);
-        m_form1->TimeDegit(i)->setBaseForeColor(base);
-        m_form1->TimeDegit(i)->setDegitForeColor(lit);
-    }
-    ChimeiCtl_B* chimei = m_form1->ChimeiCtl();
-    chimei->setBackColor(m_options.colour(Opt::ChimeiBackColor));
-    chimei->setForeColor(m_options.colour(Opt::ChimeiForeColor));
-    chimei->setFontMode(m_options.listPos(Opt::ChimeiFontMode));
-    chimei->setFontBold(m_options.tick(Opt::ChimeiFontBold) != 0);
+    ::SetProp(m_options, *m_displayOptions);
 }
 
 void Application::LoadIni() {}
@@ -169,9 +171,9 @@ void Application::Command4_Click()
 
 void Application::Command8_Click()
 {
-    const QString text = versionText(modelName(), m_clock.today().year());
+    const QString text = versionText(modelName(), m_platform.clock.today().year());
     m_form1->setEnabled(false);
-    m_companion->Call_dlg110(m_ctl.get(), 1, sjis::fromUnicode(text));
+    m_platform.companion.Call_dlg110(m_ctl.get(), 1, sjis::fromUnicode(text));
     m_form1->setEnabled(true);
 }
 
@@ -184,13 +186,13 @@ bool Application::confirmShutdown()
 {
     Prompt question{QStringLiteral("ミルテを終了しますか？"), QStringLiteral("ミルテの終了確認"),
                     PromptButtons::YesNo, PromptIcon::Question};
-    if (m_prompter.ask(question) != PromptAnswer::Yes)
+    if (m_platform.prompter.ask(question) != PromptAnswer::Yes)
         return false;
     m_form1->ChimeiCtl()->SetChimei(QString());
     m_sound.StopAllSnd();
     ReleaseSpeechEngine();
     SaveIni();
     // Handlers further up the call chain must not resume: end here.
-    std::fflush(nullptr);
-    std::_Exit(0);
+    m_platform.exitNow();
+    return true;
 }

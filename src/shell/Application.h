@@ -1,32 +1,66 @@
-// The program's frame: owns the services and the three windows, runs the
-// start-up steps in their order and the shutdown on the operation panel's close.
+// The program's frame: owns the windows and the subsystems, wires them
+// together, runs the start-up steps in their order and the shutdown on the
+// operation panel's close.
+//
+// The path of a key press to the fare cells: RouteControls (fare/, on frmCtl)
+// forwards the keypad's clicks to RouteOperation (fare/), which keeps the
+// keyed digits and, on "リセット", loads the route through DataIo, runs the
+// lamp test and calls DispData; DispData writes every cell through the
+// FareDisplay seam, which FareDisplayBridge (shell/PanelBridge) implements on
+// Form1's Q_Degit cells and ChimeiCtl_B strip (widgets/).
+//
+// Who implements each seam:
+//   FareDisplay, PanelControls, DisplayOptions, CtrlPanelState,
+//   MainWindowState      shell/PanelBridge, on Form1 and frmCtl
+//   EntryPanel           fare/RouteControls
+//   TapePort             sound/ (the announcement tape)
+//   TicketPreview        panel/ (the ticket preview)
+//   SoundPort            sound/mdlSndAPI over an AudioBackend (sound/SdlAudioBackend)
+//   Prompter, Clock      shell/QtPrompter, core/SystemClock
+//   Companion            companion/QtCompanion
 #pragma once
 
-#include "core/Clock.h"
 #include "fare/DataIo.h"
 #include "settings/OptionModel.h"
 #include "settings/OptionRecords.h"
-#include "shell/QtPrompter.h"
-#include "sound/SdlAudioBackend.h"
 #include "sound/mdlSndAPI.h"
 
 #include <QDialog>
+#include <functional>
 #include <memory>
 
+class AudioBackend;
+class Clock;
 class Companion;
 class CtrlPanelBridge;
+class DisplayOptionsBridge;
+class FareDisplayBridge;
 class Form1;
 class Form1Position;
+class PanelControlsBridge;
+class Prompter;
 class RouteControls;
-class RouteDisplayBridge;
 class RouteOperation;
 class ScrollSliders;
+class TapePort;
+class TicketPreview;
 class frmCtl;
 
 class Application
 {
 public:
-    Application();
+    // The machine's services; tests pass doubles. Each must outlive the Application.
+    struct Platform
+    {
+        Clock& clock;
+        Prompter& prompter;
+        Companion& companion;
+        AudioBackend& audio;
+        // Ends the process at once, without returning into any loop.
+        std::function<void()> exitNow;
+    };
+
+    explicit Application(const Platform& platform);
     ~Application();
     Application(const Application&) = delete;
     Application& operator=(const Application&) = delete;
@@ -36,6 +70,14 @@ public:
 
     Form1& form1() { return *m_form1; }
     frmCtl& ctl() { return *m_ctl; }
+    QDialog& frmOption() { return *m_frmOption; }
+    OptionModel& options() { return m_options; }
+    RouteOperation& route() { return *m_route; }
+    DataIo& data() { return m_data; }
+    SettingsRecords& records() { return m_records; }
+
+    // The shutdown question; on Yes the program ends and this does not return.
+    bool confirmShutdown();
 
 private:
     void placeCtlAtBottomRight();
@@ -49,23 +91,22 @@ private:
     void Command4_Click();
     void Command8_Click();
     void Degit_DblClick(int index);
-    // Asks before closing; on Yes it ends the process and does not return.
-    bool confirmShutdown();
 
-    SystemClock m_clock;
-    QtPrompter m_prompter;
-    SdlAudioBackend m_audio; // outlives m_sound
-    mdlSndAPI m_sound{m_audio, m_clock};
-    OptionModel m_options{m_clock};
+    Platform m_platform;
+    mdlSndAPI m_sound;
+    OptionModel m_options;
     SettingsRecords m_records; // transfer buffers of the settings file
-    std::unique_ptr<Companion> m_companion;
     DataIo m_data;
     std::unique_ptr<Form1> m_form1;
     std::unique_ptr<frmCtl> m_ctl;
     std::unique_ptr<QDialog> m_frmOption;
     ScrollSliders* m_sliders = nullptr;       // child of frmCtl
     RouteControls* m_routeControls = nullptr; // child of frmCtl
-    std::unique_ptr<RouteDisplayBridge> m_display;
+    std::unique_ptr<FareDisplayBridge> m_fareDisplay;
+    std::unique_ptr<PanelControlsBridge> m_panelControls;
+    std::unique_ptr<DisplayOptionsBridge> m_displayOptions;
+    std::unique_ptr<TapePort> m_tape;
+    std::unique_ptr<TicketPreview> m_preview;
     std::unique_ptr<RouteOperation> m_route;
     std::unique_ptr<CtrlPanelBridge> m_ctlState;
     std::unique_ptr<Form1Position> m_form1State;

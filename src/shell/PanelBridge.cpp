@@ -1,5 +1,8 @@
 #include "shell/PanelBridge.h"
 
+#include "core/Colour.h"
+#include "core/Constants.h"
+#include "fare/RouteControls.h"
 #include "fare/RouteOperation.h"
 #include "shell/Form1.h"
 #include "shell/frmCtl.h"
@@ -7,87 +10,119 @@
 #include "widgets/Q_Degit.h"
 #include "widgets/ScrollSliders.h"
 
-#include <QCheckBox>
 #include <QCoreApplication>
+#include <QLabel>
 #include <QTimer>
 
-RouteDisplayBridge::RouteDisplayBridge(Form1& form1, ScrollSliders& sliders)
-    : m_form1(form1), m_sliders(sliders)
-{
-}
-
-void RouteDisplayBridge::setCellValue(int cell, const QVariant& value)
+void FareDisplayBridge::setCellValue(int cell, const QVariant& value)
 {
     m_form1.Degit(cell)->setValue(value);
 }
 
-void RouteDisplayBridge::ResetDegit(int cell, bool lit)
+void FareDisplayBridge::ResetDegit(int cell, bool lit)
 {
     m_form1.Degit(cell)->ResetDegit(lit);
 }
 
-void RouteDisplayBridge::processPendingEvents()
+void FareDisplayBridge::processPendingEvents()
 {
     // Paint what is pending now, so the lamp test shows before the blocking wait.
     QCoreApplication::processEvents(QEventLoop::AllEvents);
     m_form1.repaint();
 }
 
-void RouteDisplayBridge::SetChimei(const QString& name)
+void FareDisplayBridge::SetChimei(const QString& name)
 {
     m_form1.ChimeiCtl()->SetChimei(name);
 }
 
-void RouteDisplayBridge::LoadTapeData(const QString&, const QString&)
-{
-    // The announcement tape arrives with its own work.
-}
-
-void RouteDisplayBridge::clearPreview()
-{
-    // The ticket preview arrives with its own work.
-}
-
-void RouteDisplayBridge::drawPreview(const SeirikenDraw&) {}
-
-bool RouteDisplayBridge::nightFare() const
-{
-    return m_sliders.Check2()->isChecked();
-}
-
-void RouteDisplayBridge::stopClockTimer()
+void PanelControlsBridge::stopClockTimer()
 {
     m_form1.Timer1()->stop();
 }
 
-void RouteDisplayBridge::setClockCellsBlank()
+void PanelControlsBridge::setClockCellsBlank()
 {
     m_form1.TimeDegit(0)->setValue(QString());
     m_form1.TimeDegit(1)->setValue(QString());
 }
 
-void RouteDisplayBridge::startClockTimerIfVisible()
+void PanelControlsBridge::startClockTimerIfVisible()
 {
     // The cell's own visibility, whether or not the panel is on screen yet.
     if (!m_form1.TimeDegit(0)->isHidden())
         m_form1.Timer1()->start();
 }
 
-bool RouteDisplayBridge::tapeAvailable() const
-{
-    return false; // until the announcement tape exists
-}
-
-void RouteDisplayBridge::setTapeGroupEnabled(bool) {}
-
-void RouteDisplayBridge::setSliderFrameEnabled(bool enabled)
+void PanelControlsBridge::setSliderFrameEnabled(bool enabled)
 {
     m_sliders.setEnabled(enabled);
 }
 
-CtrlPanelBridge::CtrlPanelBridge(frmCtl& ctl, ScrollSliders& sliders, RouteOperation& route)
-    : m_ctl(ctl), m_sliders(sliders), m_route(route)
+void DisplayOptionsBridge::setLabelsVisible(bool visible)
 {
+    for (int k = 1; k <= panel::kFareCells; ++k)
+        m_form1.lblSeiriNum(k)->setVisible(visible);
+}
+
+void DisplayOptionsBridge::SeirikenNumSet(int16_t, int16_t)
+{
+    // The ticket-number captions arrive with their own work.
+}
+
+void DisplayOptionsBridge::setLabelColour(uint32_t colour)
+{
+    const QColor c = QColor::fromRgb(argbFromColorref(colour));
+    for (int k = 1; k <= panel::kFareCells; ++k) {
+        QLabel* label = m_form1.lblSeiriNum(k);
+        QPalette pal = label->palette();
+        pal.setColor(QPalette::WindowText, c);
+        label->setPalette(pal);
+    }
+}
+
+void DisplayOptionsBridge::setFareCellColours(uint32_t back, uint32_t base, uint32_t lit)
+{
+    for (int k = 1; k <= panel::kFareCells; ++k) {
+        m_form1.Degit(k)->setBackColor(back);
+        m_form1.Degit(k)->setBaseForeColor(base);
+        m_form1.Degit(k)->setDegitForeColor(lit);
+    }
+}
+
+void DisplayOptionsBridge::setClockCellColours(uint32_t back, uint32_t base, uint32_t lit)
+{
+    for (int i = 0; i < 2; ++i) {
+        m_form1.TimeDegit(i)->setBackColor(back);
+        m_form1.TimeDegit(i)->setBaseForeColor(base);
+        m_form1.TimeDegit(i)->setDegitForeColor(lit);
+    }
+}
+
+void DisplayOptionsBridge::setChimeiColours(uint32_t back, uint32_t fore)
+{
+    m_form1.ChimeiCtl()->setBackColor(back);
+    m_form1.ChimeiCtl()->setForeColor(fore);
+}
+
+void DisplayOptionsBridge::setChimeiFontMode(int16_t mode)
+{
+    m_form1.ChimeiCtl()->setFontMode(mode);
+}
+
+void DisplayOptionsBridge::setChimeiFontBold(bool bold)
+{
+    m_form1.ChimeiCtl()->setFontBold(bold);
+}
+
+int DisplayOptionsBridge::selectedBacklight() const
+{
+    return 0; // the backlight buttons arrive with their own work; OFF is selected at start
+}
+
+void DisplayOptionsBridge::backlightSwitch(int)
+{
+    // The backlight switch arrives with its own work.
 }
 
 QPointF CtrlPanelBridge::windowPos() const
@@ -127,12 +162,12 @@ void CtrlPanelBridge::setEntryMode(int16_t value)
 
 int16_t CtrlPanelBridge::nightFare() const
 {
-    return m_sliders.Check2()->isChecked() ? 1 : 0;
+    return m_controls.nightFare() ? 1 : 0;
 }
 
 void CtrlPanelBridge::setNightFare(int16_t value)
 {
-    m_sliders.Check2()->setChecked(value != 0);
+    m_controls.setNightFare(value != 0);
 }
 
 int16_t CtrlPanelBridge::previewOpen() const

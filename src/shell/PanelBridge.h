@@ -1,9 +1,11 @@
-// The seams that route operation and the settings transfers need, implemented
-// on the real windows: Form1's cells and strip, and frmCtl's controls.
+// The seams of the other folders, implemented on the real windows: Form1's
+// cells, strip and labels, frmCtl's controls and both windows' positions.
 #pragma once
 
-#include "fare/RouteDisplay.h"
+#include "fare/FareDisplay.h"
+#include "fare/PanelControls.h"
 #include "settings/Transfers.h"
+#include "ui/DisplayOptions.h"
 
 class Form1;
 class RouteControls;
@@ -11,25 +13,32 @@ class RouteOperation;
 class ScrollSliders;
 class frmCtl;
 
-// What route setting, stepping and display clear do to the panels.
-class RouteDisplayBridge final : public RouteDisplay
+// Route setting, stepping and display clear on Form1's cells and strip.
+class FareDisplayBridge final : public FareDisplay
 {
 public:
-    RouteDisplayBridge(Form1& form1, ScrollSliders& sliders);
+    explicit FareDisplayBridge(Form1& form1) : m_form1(form1) {}
 
     void setCellValue(int cell, const QVariant& value) override;
     void ResetDegit(int cell, bool lit) override;
     void processPendingEvents() override;
     void SetChimei(const QString& name) override;
-    void LoadTapeData(const QString& folder, const QString& route) override;
-    void clearPreview() override;
-    void drawPreview(const SeirikenDraw& draw) override;
-    bool nightFare() const override;
+
+private:
+    Form1& m_form1;
+};
+
+// The clock cells and the slider frame, which display clear locks.
+class PanelControlsBridge final : public PanelControls
+{
+public:
+    PanelControlsBridge(Form1& form1, ScrollSliders& sliders) : m_form1(form1), m_sliders(sliders)
+    {
+    }
+
     void stopClockTimer() override;
     void setClockCellsBlank() override;
     void startClockTimerIfVisible() override;
-    bool tapeAvailable() const override;
-    void setTapeGroupEnabled(bool enabled) override;
     void setSliderFrameEnabled(bool enabled) override;
 
 private:
@@ -37,11 +46,36 @@ private:
     ScrollSliders& m_sliders;
 };
 
+// SetProp's targets on Form1 and the operation panel.
+class DisplayOptionsBridge final : public DisplayOptions
+{
+public:
+    explicit DisplayOptionsBridge(Form1& form1) : m_form1(form1) {}
+
+    void setLabelsVisible(bool visible) override;
+    void SeirikenNumSet(int16_t style, int16_t zeroPad) override;
+    void setLabelColour(uint32_t colour) override;
+    void setFareCellColours(uint32_t back, uint32_t base, uint32_t lit) override;
+    void setClockCellColours(uint32_t back, uint32_t base, uint32_t lit) override;
+    void setChimeiColours(uint32_t back, uint32_t fore) override;
+    void setChimeiFontMode(int16_t mode) override;
+    void setChimeiFontBold(bool bold) override;
+    int selectedBacklight() const override;
+    void backlightSwitch(int index) override;
+
+private:
+    Form1& m_form1;
+};
+
 // frmCtl's persisted state.
 class CtrlPanelBridge final : public CtrlPanelState
 {
 public:
-    CtrlPanelBridge(frmCtl& ctl, ScrollSliders& sliders, RouteOperation& route);
+    CtrlPanelBridge(frmCtl& ctl, ScrollSliders& sliders, RouteOperation& route,
+                    RouteControls& controls)
+        : m_ctl(ctl), m_sliders(sliders), m_route(route), m_controls(controls)
+    {
+    }
 
     QPointF windowPos() const override;
     void moveWindowLeft(int px) override;
@@ -60,6 +94,7 @@ private:
     frmCtl& m_ctl;
     ScrollSliders& m_sliders;
     RouteOperation& m_route;
+    RouteControls& m_controls;
     int16_t m_previewOpen = 0; // the preview toggle arrives with the ticket preview
 };
 

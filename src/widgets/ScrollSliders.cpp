@@ -8,7 +8,6 @@
 
 #include "core/Constants.h"
 
-#include <QCheckBox>
 #include <QLabel>
 #include <QScrollBar>
 #include <algorithm>
@@ -17,7 +16,6 @@
 namespace {
 
 const QColor kDarkBlue(0, 0, 128);
-const QColor kPaleYellow(255, 255, 192);
 const QColor kLabelText(255, 192, 128); // 8438015
 
 void paint(QWidget* w, QPalette::ColorRole role, const QColor& colour)
@@ -81,14 +79,6 @@ ScrollSliders::ScrollSliders(ChimeiCtl_B& chimei, QWidget* parent)
         connect(slider, &QScrollBar::valueChanged, this, [this, i] { HScroll1_Change(i); });
         m_scroll[static_cast<size_t>(i)] = slider;
     }
-
-    m_nightFare = new QCheckBox(QStringLiteral("深夜料金"), this);
-    m_nightFare->setObjectName(QStringLiteral("Check2"));
-    m_nightFare->setGeometry(7, 75, 101, 18);
-    m_nightFare->setAutoFillBackground(true);
-    m_nightFare->setBackgroundRole(QPalette::Window);
-    paint(m_nightFare, QPalette::Window, kDarkBlue);
-    paint(m_nightFare, QPalette::WindowText, kPaleYellow);
 }
 
 int ScrollSliders::value(int index) const

@@ -1,13 +1,12 @@
 // Frame6 of the operation panel: the two sliders that tune the stop-name
-// scroll ("ｽｸﾛｰﾙ速度", "ｽｸﾛｰﾙ間隔") with their value labels, and the night-fare
-// check box that the route code reads.
+// scroll ("ｽｸﾛｰﾙ速度", "ｽｸﾛｰﾙ間隔") with their value labels. The night-fare box
+// that also sits in the frame belongs to the route controls.
 #pragma once
 
 #include <QFrame>
 #include <array>
 
 class ChimeiCtl_B;
-class QCheckBox;
 class QLabel;
 class QScrollBar;
 
@@ -23,9 +22,6 @@ public:
     int value(int index) const;
     void setValue(int index, int value);
 
-    // The night-fare check box; it has no handling of its own.
-    QCheckBox* Check2() const { return m_nightFare; }
-
 private:
     void HScroll1_Change(int index);
     QScrollBar* HScroll1(int index) const { return m_scroll.at(static_cast<size_t>(index)); }
@@ -33,5 +29,4 @@ private:
     ChimeiCtl_B& m_chimei;
     std::array<QScrollBar*, 2> m_scroll{};
     std::array<QLabel*, 2> m_value{};
-    QCheckBox* m_nightFare = nullptr;
 };

@@ -2,7 +2,6 @@
 #include "core/Errors.h"
 
 #include "FareFixture.h"
-#include "RecordingPrompter.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -10,6 +9,7 @@
 #include <chrono>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <optional>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -39,9 +39,8 @@ protected:
     void loadBaseline()
     {
         io.setSectionNo(1);
-        ASSERT_TRUE(io.LoadFareData(writeRoute("base.hy3", numberedRoute(5)), prompter));
+        ASSERT_TRUE(loads(writeRoute("base.hy3", numberedRoute(5))));
         io.setStopIndex(3);
-        prompter.prompts.clear();
     }
 
     void expectBaselineUntouched()
@@ -53,9 +52,17 @@ protected:
         EXPECT_EQ(io.FareTable(6), StopRecord{});
     }
 
+    // True when the file loaded; otherwise failure holds what it said.
+    bool loads(const QString& path)
+    {
+        failure = io.LoadFareData(path);
+        return !failure;
+    }
+    QString failureText() const { return failure ? failure->description() : QString(); }
+
     QTemporaryDir m_dir;
     DataIo io;
-    RecordingPrompter prompter;
+    std::optional<AppError> failure;
 };
 
 QByteArray count(uint8_t lo, uint8_t hi)
@@ -78,23 +85,20 @@ class FareRefusal : public LoadFareData, public ::testing::WithParamInterface<Re
 {
 };
 
-TEST_P(FareRefusal, ShowsOneMessageAndChangesNothing)
+TEST_P(FareRefusal, SaysWhyAndChangesNothing)
 {
     loadBaseline();
     const RefusalCase& c = GetParam();
     const QString path = c.bytes.isNull() ? file("missing.hy3") : writeRaw("r.hy3", c.bytes);
     io.setSectionNo(static_cast<int16_t>(c.section));
 
-    EXPECT_FALSE(io.LoadFareData(path, prompter));
+    EXPECT_FALSE(loads(path));
 
-    ASSERT_EQ(prompter.prompts.size(), 1u);
-    EXPECT_EQ(prompter.prompts[0].text, QString::fromUtf8(c.message));
-    EXPECT_EQ(prompter.prompts[0].caption, QStringLiteral("ミルテRev4"));
-    EXPECT_EQ(prompter.prompts[0].buttons, PromptButtons::Ok);
-    EXPECT_EQ(prompter.prompts[0].icon, PromptIcon::None);
+    EXPECT_EQ(failureText(), QString::fromUtf8(c.message));
     expectBaselineUntouched();
 }
 
+const char* kNoRecords = "指定した系統はデータの数が0(未登録)の可能性があります...";
 const char* kSection =
     "指定した区間はデータの数よりも多いです...\r\n  解決法：正しい区間を入力して下さい.";
 
@@ -102,8 +106,7 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, FareRefusal,
     ::testing::Values(
         RefusalCase{"FileMissing", 1, QByteArray(), "指定した系統のデータがありません..."},
-        RefusalCase{"NoRecords", 1, count(0, 0),
-                    "指定した系統はデータの数が0(未登録)の可能性があります..."},
+        RefusalCase{"NoRecords", 1, count(0, 0), kNoRecords},
         RefusalCase{"OneRecordAlwaysRefused", 1, writeFareFile(numberedRoute(1)), kSection},
         RefusalCase{"SectionEqualsRecordCount", 3, writeFareFile(numberedRoute(3)), kSection},
         RefusalCase{"NegativeCountFFFF", 1, count(0xFF, 0xFF), kSection},
@@ -114,20 +117,22 @@ INSTANTIATE_TEST_SUITE_P(
                     "ファイルにこれ以上データがありません。"},
         RefusalCase{"TruncatedBeforeRecords", 1, count(4, 0),
                     "ファイルにこれ以上データがありません。"},
-        RefusalCase{"EmptyFile", 1, QByteArray(""), "ファイルにこれ以上データがありません。"}),
+        // Too short to hold the count: it holds no records.
+        RefusalCase{"EmptyFile", 1, QByteArray(""), kNoRecords},
+        RefusalCase{"OneByteFile", 1, QByteArray("\x05", 1), kNoRecords}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LoadFareData, MissingFolderShowsPathNotFound)
 {
-    EXPECT_FALSE(io.LoadFareData(file("no-such-folder/1.hy3"), prompter));
-    EXPECT_EQ(prompter.texts(), QStringList{QStringLiteral("パスが見つかりません。")});
+    EXPECT_FALSE(loads(file("no-such-folder/1.hy3")));
+    EXPECT_EQ(failureText(), QStringLiteral("パスが見つかりません。"));
 }
 
 TEST_F(LoadFareData, AFolderInPlaceOfTheFileIsAnAccessError)
 {
     QDir(m_dir.path()).mkdir("9.hy3");
-    EXPECT_FALSE(io.LoadFareData(file("9.hy3"), prompter));
-    EXPECT_EQ(prompter.texts(), QStringList{err::description(err::PathFileAccess)});
+    EXPECT_FALSE(loads(file("9.hy3")));
+    EXPECT_EQ(failureText(), err::description(err::PathFileAccess));
 }
 
 // A named pipe in place of the file must not block the program until someone
@@ -143,22 +148,21 @@ TEST_F(LoadFareData, APipeInPlaceOfTheFileIsAnAccessError)
             ::close(fd);
     });
     io.setSectionNo(1);
-    EXPECT_FALSE(io.LoadFareData(file("5.hy3"), prompter));
+    EXPECT_FALSE(loads(file("5.hy3")));
     writer.join();
-    EXPECT_EQ(prompter.texts(), QStringList{err::description(err::PathFileAccess)});
+    EXPECT_EQ(failureText(), err::description(err::PathFileAccess));
 }
 
 TEST_F(LoadFareData, AskingForAMissingFileLeavesNoFileBehind)
 {
-    io.LoadFareData(file("404.hy3"), prompter);
+    loads(file("404.hy3"));
     EXPECT_FALSE(QFileInfo::exists(file("404.hy3")));
 }
 
 TEST_F(LoadFareData, SectionPlusOneRecordsLoads)
 {
     io.setSectionNo(4);
-    ASSERT_TRUE(io.LoadFareData(writeRoute("5.hy3", numberedRoute(5)), prompter));
-    EXPECT_TRUE(prompter.prompts.empty());
+    ASSERT_TRUE(loads(writeRoute("5.hy3", numberedRoute(5))));
     EXPECT_EQ(io.StopCount(), 5);
     EXPECT_EQ(io.StopIndex(), 3);
     EXPECT_EQ(io.currentRow().StopName, QStringLiteral("停留所4"));
@@ -170,7 +174,7 @@ TEST_F(LoadFareData, SectionPlusOneRecordsLoads)
 TEST_F(LoadFareData, ThreeHundredOneRecordsLoad)
 {
     io.setSectionNo(300);
-    ASSERT_TRUE(io.LoadFareData(writeRoute("301.hy3", numberedRoute(301)), prompter));
+    ASSERT_TRUE(loads(writeRoute("301.hy3", numberedRoute(301))));
     EXPECT_EQ(io.StopCount(), 301);
     EXPECT_EQ(io.StopIndex(), 299);
     EXPECT_EQ(io.FareTable(301).StopName, QStringLiteral("停留所301"));
@@ -184,7 +188,7 @@ TEST_F(LoadFareData, EmptyNameAndExtraBytes)
     const QByteArray bytes = writeFareFile(records);
     EXPECT_EQ(bytes.size(), 2 + 304 + 304 + 4); // an empty name makes a 304-byte record
     io.setSectionNo(1);
-    ASSERT_TRUE(io.LoadFareData(writeRaw("x.hy3", bytes + QByteArray("trailing junk")), prompter));
+    ASSERT_TRUE(loads(writeRaw("x.hy3", bytes + QByteArray("trailing junk"))));
     EXPECT_EQ(io.FareTable(1).StopName, QString());
     EXPECT_EQ(io.FareTable(2), records[1]);
 }
@@ -192,8 +196,8 @@ TEST_F(LoadFareData, EmptyNameAndExtraBytes)
 TEST_F(LoadFareData, ShorterRouteLeavesLaterRowsEmpty)
 {
     io.setSectionNo(1);
-    ASSERT_TRUE(io.LoadFareData(writeRoute("long.hy3", numberedRoute(10)), prompter));
-    ASSERT_TRUE(io.LoadFareData(writeRoute("short.hy3", numberedRoute(3)), prompter));
+    ASSERT_TRUE(loads(writeRoute("long.hy3", numberedRoute(10))));
+    ASSERT_TRUE(loads(writeRoute("short.hy3", numberedRoute(3))));
     EXPECT_EQ(io.StopCount(), 3);
     EXPECT_EQ(io.FareTable(3).StopName, QStringLiteral("停留所3"));
     for (int row = 4; row <= kFareRows; ++row)
@@ -207,7 +211,7 @@ TEST_F(LoadFareData, InvalidShiftJisNamesLoadWithReplacement)
         bytes += count(2, 0) + QByteArray::fromHex("81ff") + QByteArray(302, '\0');
     }
     io.setSectionNo(1);
-    ASSERT_TRUE(io.LoadFareData(writeRaw("bad.hy3", bytes), prompter));
+    ASSERT_TRUE(loads(writeRaw("bad.hy3", bytes)));
     EXPECT_TRUE(io.FareTable(1).StopName.contains(QChar(0xFFFD)));
 }
 

@@ -12,6 +12,7 @@
 #include "RecordingSoundPort.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QFrame>
 #include <QImage>
 #include <QLabel>
@@ -57,14 +58,16 @@ protected:
     }
 
     QWidget panel;
-    RouteControls controls{&panel};
+    QFrame sliderFrame{&panel}; // Frame6, which lends the night-fare box its place
+    RouteControls controls{&panel, &sliderFrame};
     FakeClock clock;
     OptionModel options{clock};
     DataIo data;
     RecordingSoundPort sound;
     RecordingPrompter prompter;
     RecordingRouteDisplay display;
-    RouteOperation op{{data, options, sound, clock, prompter, display, controls}};
+    RouteOperation op{
+        {data, options, sound, clock, prompter, display, controls, display, display, display}};
 };
 
 TEST_F(RouteControlsTest, ControlsStandAtTheirPlacesInTheirStartState)
@@ -102,6 +105,15 @@ TEST_F(RouteControlsTest, ControlsStandAtTheirPlacesInTheirStartState)
     EXPECT_EQ(lists->childAt(85, 70)->objectName(), QStringLiteral("List3_0"));
     for (int i = 0; i < 5; ++i)
         EXPECT_EQ(controls.routeListDigit(i), -1);
+
+    QCheckBox* night = controls.Check2();
+    EXPECT_EQ(night->parentWidget(), &sliderFrame);
+    EXPECT_EQ(night->objectName(), QStringLiteral("Check2"));
+    EXPECT_EQ(night->text(), QStringLiteral("深夜料金"));
+    EXPECT_EQ(night->geometry(), QRect(7, 75, 101, 18));
+    EXPECT_FALSE(controls.nightFare());
+    night->setChecked(true);
+    EXPECT_TRUE(controls.nightFare());
 }
 
 // Pixels of w's face, inside its border, that are near black: its caption.

@@ -12,6 +12,7 @@
 #include "RecordingSoundPort.h"
 
 #include <QTemporaryDir>
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -46,11 +47,24 @@ protected:
         ASSERT_TRUE(writeBytes(dir.path() + u'/' + name, writeFareFile(records)));
     }
 
-    // Keys route and section on the keypad and presses its "リセット".
+    // Keys route and section on the keypad ("系統", digits, "区間", digits).
+    void key(const QString& route, const QString& section)
+    {
+        op.CommandButton1_Click(10);
+        for (QChar d : route)
+            op.CommandButton1_Click(d.digitValue());
+        op.CommandButton1_Click(11);
+        for (QChar d : section)
+            op.CommandButton1_Click(d.digitValue());
+    }
+
+    // Keys route and section on the keypad and presses its "リセット"; the
+    // key sounds are left out of sound.plays.
     void setRoute(const QString& route, const QString& section)
     {
-        entry.route = route;
-        entry.section = section;
+        const size_t before = sound.plays.size();
+        key(route, section);
+        sound.plays.resize(before);
         op.SetRoute(1);
     }
 
@@ -77,7 +91,8 @@ protected:
     RecordingPrompter prompter;
     RecordingRouteDisplay display;
     FakeEntryPanel entry;
-    RouteOperation op{{data, options, sound, clock, prompter, display, entry}};
+    RouteOperation op{
+        {data, options, sound, clock, prompter, display, entry, display, display, display}};
 };
 
 // ---- entry rules ----
@@ -130,8 +145,7 @@ TEST_F(RouteFixture, EntryIsReadFromTheChosenModeBeforeAnyFileIsRead)
     for (const Case& c : cases) {
         entry.routeLists = c.routeLists;
         entry.sectionLists = c.sectionLists;
-        entry.route = QString::fromLatin1(c.routeKeys);
-        entry.section = QString::fromLatin1(c.sectionKeys);
+        key(QString::fromLatin1(c.routeKeys), QString::fromLatin1(c.sectionKeys));
         display.tapeRoutes.clear();
         op.SetRoute(c.index);
         // No fare files exist: the values are kept though the setting fails.
@@ -157,28 +171,32 @@ TEST_F(RouteFixture, KeypadFillsItsFieldsWithinTheirLimitsAndSoundsEveryKey)
     struct Case
     {
         const char* name;
-        const char* presetRoute;
-        const char* presetSection;
+        std::vector<int> preset; // keyed before, not counted
         std::vector<int> keys;
         const char* route;
         const char* section;
         int16_t keyTarget;
     } cases[] = {
-        {"digits go to the section first", "", "", {1, 2}, "", "12", 0},
-        {"sixth route digit ignored", "", "", {10, 1, 2, 3, 4, 5, 6}, "12345", "", -1},
-        {"fourth section digit ignored", "", "", {11, 9, 9, 9, 9}, "", "999", 0},
-        {"系統 clears only the route", "77", "45", {10}, "", "45", -1},
-        {"区間 clears only the section", "77", "45", {11}, "77", "", 0},
-        {"switching fields keeps both", "", "", {10, 1, 2, 11, 3}, "12", "3", 0},
+        {"digits go to the section first", {}, {1, 2}, "", "12", 0},
+        {"sixth route digit ignored", {}, {10, 1, 2, 3, 4, 5, 6}, "12345", "", -1},
+        {"fourth section digit ignored", {}, {11, 9, 9, 9, 9}, "", "999", 0},
+        {"系統 clears only the route", {10, 7, 7, 11, 4, 5}, {10}, "", "45", -1},
+        {"区間 clears only the section", {10, 7, 7, 11, 4, 5}, {11}, "77", "", 0},
+        {"switching fields keeps both", {}, {10, 1, 2, 11, 3}, "12", "3", 0},
     };
     for (const Case& c : cases) {
         RecordingSoundPort keySound;
         FakeEntryPanel panel;
-        RouteOperation keypad{{data, options, keySound, clock, prompter, display, panel}};
-        panel.route = QString::fromUtf8(c.presetRoute);
-        panel.section = QString::fromUtf8(c.presetSection);
+        RouteOperation keypad{
+            {data, options, keySound, clock, prompter, display, panel, display, display, display}};
+        for (int k : c.preset)
+            keypad.CommandButton1_Click(k);
+        keySound.plays.clear();
         for (int k : c.keys)
             keypad.CommandButton1_Click(k);
+        EXPECT_EQ(keypad.routeKeys(), QString::fromLatin1(c.route)) << c.name;
+        EXPECT_EQ(keypad.sectionKeys(), QString::fromLatin1(c.section)) << c.name;
+        // The readouts show what was keyed.
         EXPECT_EQ(panel.route, QString::fromLatin1(c.route)) << c.name;
         EXPECT_EQ(panel.section, QString::fromLatin1(c.section)) << c.name;
         EXPECT_EQ(keypad.KeyTarget(), c.keyTarget) << c.name;
@@ -340,7 +358,7 @@ TEST_F(RouteFixture, SecondResetWhileARouteSettingRunsIsIgnored)
             return;
         nestedRan = true;
         EXPECT_TRUE(op.routeSettingRunning());
-        entry.route = QStringLiteral("8");
+        key(QStringLiteral("8"), QStringLiteral("1"));
         op.SetRoute(1);
     };
     setRoute(QStringLiteral("7"), QStringLiteral("1"));
@@ -348,7 +366,9 @@ TEST_F(RouteFixture, SecondResetWhileARouteSettingRunsIsIgnored)
     EXPECT_FALSE(op.routeSettingRunning());
     EXPECT_EQ(data.StopCount(), 3);
     EXPECT_EQ(display.tapeRoutes, QStringList{QStringLiteral("7")});
-    EXPECT_EQ(sound.plays.size(), 1u);
+    const auto routeSounds = std::count_if(sound.plays.begin(), sound.plays.end(),
+                                           [](const Play& p) { return p.path == "route.wav"; });
+    EXPECT_EQ(routeSounds, 1);
     EXPECT_EQ(clock.sleeps.size(), 1u);
 
     // Once it has ended, the next press is handled.
@@ -436,7 +456,7 @@ TEST_F(RouteFixture, NightFareDoublesAllButMinusOneInThirtyTwoBits)
                 stop(QStringLiteral("乙"), 2)});
     setRoute(QStringLiteral("7"), QStringLiteral("1"));
     EXPECT_EQ(cellInt(1), 210);
-    display.night = true;
+    entry.night = true;
     op.DispData(1);
     const int expected[] = {420, -1, 0, 40000, -40000, 65534};
     for (int k = 0; k < 6; ++k) {

@@ -62,12 +62,13 @@ TEST_F(OptionModelTest, KindsAndNamesFollowTheCatalogue)
     EXPECT_EQ(OptionModel::name(Opt::SeiriFixedDate), "SeiriFixedDate");
 }
 
-TEST_F(OptionModelTest, FirstStartValuesIncludeLoadStepAndModelDefaults)
+// The start-up model defaults come on top of these (tested with the shell).
+TEST_F(OptionModelTest, FirstValuesAreThoseOfTheDialogsLoad)
 {
-    EXPECT_EQ(model.tick(Opt::SeiriAutoDisp), 1);
-    EXPECT_EQ(model.colour(Opt::SeiriNumColor0), 0xFFFFFFu);
-    EXPECT_EQ(model.colour(Opt::SeiriNumColor1), 0xC0FFC0u);
-    EXPECT_EQ(model.colour(Opt::SeiriNumColor2), 0x80C0FFu);
+    EXPECT_EQ(model.tick(Opt::SeiriAutoDisp), 0);
+    EXPECT_EQ(model.colour(Opt::SeiriNumColor0), 0x008000u);
+    EXPECT_EQ(model.colour(Opt::SeiriNumColor1), 0x00C000u);
+    EXPECT_EQ(model.colour(Opt::SeiriNumColor2), 0xC0FFC0u);
     EXPECT_EQ(model.listPos(Opt::SeiriNumStyle), 0);
     EXPECT_EQ(model.listPos(Opt::InfoColumn), 0);
     EXPECT_EQ(model.listPos(Opt::StepSoundColumn), 0);
@@ -105,8 +106,8 @@ TEST_F(OptionModelTest, ChangedFiresOnceForANewValueAndNeverForAnEqualOne)
 {
     model.setText(Opt::FareDataDir, "C:\\fare");
     model.setText(Opt::FareDataDir, "C:\\fare");
-    model.setTick(Opt::SeiriAutoDisp, 0);
-    model.setTick(Opt::SeiriAutoDisp, 0);
+    model.setTick(Opt::SeiriAutoDisp, 1);
+    model.setTick(Opt::SeiriAutoDisp, 1);
     model.setListPos(Opt::ChimeiFontMode, -1); // already nothing selected
     model.setListPos(Opt::ChimeiFontMode, 4);
     model.setColour(Opt::DegitBackColor, 0x808080); // first-start value
@@ -115,7 +116,7 @@ TEST_F(OptionModelTest, ChangedFiresOnceForANewValueAndNeverForAnEqualOne)
     EXPECT_EQ(log.ids, (std::vector<Opt>{Opt::FareDataDir, Opt::SeiriAutoDisp, Opt::ChimeiFontMode,
                                          Opt::DegitBackColor}));
     EXPECT_EQ(model.text(Opt::FareDataDir), "C:\\fare");
-    EXPECT_EQ(model.tick(Opt::SeiriAutoDisp), 0);
+    EXPECT_EQ(model.tick(Opt::SeiriAutoDisp), 1);
     EXPECT_EQ(model.listPos(Opt::ChimeiFontMode), 4);
     EXPECT_EQ(model.colour(Opt::DegitBackColor), 0x123456u);
 }

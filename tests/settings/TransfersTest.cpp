@@ -39,15 +39,17 @@ int errorOf(const std::function<void()>& call)
     return 0;
 }
 
-OptionInfo firstStartRecord()
+// The dialog's controls right after its load, before the start-up model
+// defaults tick the ticket-number display and set its colours.
+OptionInfo dialogLoadRecord()
 {
     OptionInfo r;
     r.FareDataDir = "";
     r.TapeDataDir = "";
-    r.SeiriAutoDisp = 1;
-    r.SeiriNumColor0 = 0xFFFFFF;
-    r.SeiriNumColor1 = 0xC0FFC0;
-    r.SeiriNumColor2 = 0x80C0FF;
+    r.SeiriAutoDisp = 0;
+    r.SeiriNumColor0 = 0x008000;
+    r.SeiriNumColor1 = 0x00C000;
+    r.SeiriNumColor2 = 0xC0FFC0;
     r.SeiriNumStyle = 0;
     r.SeiriZeroPad = 0;
     r.PanelMode0 = -1;
@@ -112,7 +114,7 @@ OptionInfo everyFieldChanged()
     OptionInfo r;
     r.FareDataDir = "C:\\運賃";
     r.TapeDataDir = "C:\\tape";
-    r.SeiriAutoDisp = 0;
+    r.SeiriAutoDisp = 1;
     r.SeiriNumColor0 = 0x000001;
     r.SeiriNumColor1 = 0x000002;
     r.SeiriNumColor2 = 0x000003;
@@ -195,16 +197,16 @@ protected:
     RecordingOptionHooks hooks{log};
 };
 
-TEST_F(OptionTransferTest, NothingRestoredYieldsTheFirstStartRecord)
+TEST_F(OptionTransferTest, NothingRestoredYieldsTheDialogLoadRecord)
 {
-    EXPECT_EQ(describe(GetOptionInfo(model)), describe(firstStartRecord()));
+    EXPECT_EQ(describe(GetOptionInfo(model)), describe(dialogLoadRecord()));
     EXPECT_TRUE(log.empty());
 }
 
 TEST_F(OptionTransferTest, EveryFieldChangedComesBackUnchanged)
 {
     const OptionInfo stored = everyFieldChanged();
-    const std::vector<std::string> first = describe(firstStartRecord());
+    const std::vector<std::string> first = describe(dialogLoadRecord());
     const std::vector<std::string> changed = describe(stored);
     // A three-button group cannot change all three: SeiriDateAtRouteSet stays 0.
     for (size_t i = 0; i < first.size(); ++i) {
@@ -225,7 +227,7 @@ TEST_F(OptionTransferTest, RestoringEqualValuesNotifiesNothing)
 
     log.clear();
     OptionInfo one = GetOptionInfo(model);
-    one.SeiriAutoDisp = 0;
+    one.SeiriAutoDisp = 1;
     SetOptionInfo(model, one);
     EXPECT_EQ(log, (CallLog{"SeiriAutoDisp"}));
 }

@@ -1,9 +1,14 @@
-// Test doubles of the route seams: RecordingRouteDisplay keeps what each fare
-// cell, the strip and the locked controls would show, and logs every call in
-// order; FakeEntryPanel holds what the entry frames hold.
+// Test doubles of the route seams: RecordingRouteDisplay stands for the fare
+// cells and strip, the tape, the ticket preview and the locked controls at
+// once, keeps what each would show, and logs every call in order;
+// FakeEntryPanel holds what the entry frames hold.
 #pragma once
 
-#include "fare/RouteDisplay.h"
+#include "fare/EntryPanel.h"
+#include "fare/FareDisplay.h"
+#include "fare/PanelControls.h"
+#include "fare/TapePort.h"
+#include "fare/TicketPreview.h"
 
 #include <QRegularExpression>
 #include <QStringList>
@@ -11,7 +16,10 @@
 #include <functional>
 #include <vector>
 
-class RecordingRouteDisplay final : public RouteDisplay
+class RecordingRouteDisplay final : public FareDisplay,
+                                    public TapePort,
+                                    public TicketPreview,
+                                    public PanelControls
 {
 public:
     enum class Look
@@ -60,7 +68,6 @@ public:
         log << QStringLiteral("drawPreview");
         draws.push_back(draw);
     }
-    bool nightFare() const override { return night; }
     void stopClockTimer() override
     {
         timerRunning = false;
@@ -76,7 +83,7 @@ public:
         timerRunning = clockVisible;
         log << QStringLiteral("startTimerIfVisible");
     }
-    bool tapeAvailable() const override { return tapeOk; }
+    bool TapeAvailable() const override { return tapeOk; }
     void setTapeGroupEnabled(bool enabled) override { tapeGroupEnabled = enabled; }
     void setSliderFrameEnabled(bool enabled) override { sliderFrameEnabled = enabled; }
 
@@ -91,7 +98,6 @@ public:
     QStringList log;
     QStringList tapeRoutes;
     std::vector<SeirikenDraw> draws;
-    bool night = false;
     bool timerRunning = false;
     bool clockVisible = false;
     bool clockBlank = false;
@@ -107,18 +113,19 @@ class FakeEntryPanel final : public EntryPanel
 public:
     int routeListDigit(int i) const override { return routeLists.at(static_cast<size_t>(i)); }
     int sectionListDigit(int i) const override { return sectionLists.at(static_cast<size_t>(i)); }
-    QString routeKeys() const override { return route; }
-    void setRouteKeys(const QString& text) override { route = text; }
-    QString sectionKeys() const override { return section; }
-    void setSectionKeys(const QString& text) override { section = text; }
+    void showRouteKeys(const QString& text) override { route = text; }
+    void showSectionKeys(const QString& text) override { section = text; }
     void sendFrameToBack(int index) override { frameSentBack.push_back(index); }
     void setEntryFramesEnabled(bool enabled) override { framesEnabled = enabled; }
     void setSteppingEnabled(bool enabled) override { steppingEnabled = enabled; }
     void setDisplayClearEnabled(bool enabled) override { displayClearEnabled = enabled; }
+    bool nightFare() const override { return night; }
+    void setNightFare(bool on) override { night = on; }
 
     std::array<int, 5> routeLists{-1, -1, -1, -1, -1};
     std::array<int, 3> sectionLists{-1, -1, -1};
-    QString route, section;
+    QString route, section; // what the readouts show
+    bool night = false;
     std::vector<int> frameSentBack;
     bool framesEnabled = true;
     bool steppingEnabled = false;

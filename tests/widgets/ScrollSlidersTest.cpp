@@ -51,8 +51,6 @@ TEST_F(ScrollSlidersTest, StartsAtOneAndZeroWithoutTouchingTheStrip)
     EXPECT_EQ(label(1)->text(), QStringLiteral("0"));
     EXPECT_EQ(bar(0)->geometry(), QRect(8, 27, 96, 12));
     EXPECT_EQ(bar(1)->geometry(), QRect(9, 60, 94, 12));
-    EXPECT_EQ(frame.Check2()->text(), QStringLiteral("深夜料金"));
-    EXPECT_EQ(frame.Check2()->geometry(), QRect(7, 75, 101, 18));
     // The check box stands on the frame's dark blue, right of its caption too.
     const QImage shown = frame.grab().toImage();
     EXPECT_EQ(shown.pixelColor(104, 84), QColor(0, 0, 128));
