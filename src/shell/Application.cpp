@@ -95,6 +95,16 @@ Application::Application(const Platform& platform)
 
 Application::~Application() = default;
 
+CtrlPanelState& Application::ctrlState()
+{
+    return *m_ctlState;
+}
+
+MainWindowState& Application::form1State()
+{
+    return *m_form1State;
+}
+
 void Application::start()
 {
     m_form1->InitDegitStyle(); // 1

@@ -30,6 +30,8 @@
 #include <memory>
 
 class AudioBackend;
+class CtrlPanelState;
+class MainWindowState;
 class Clock;
 class Companion;
 class CtrlPanelBridge;
@@ -75,6 +77,8 @@ public:
     RouteOperation& route() { return *m_route; }
     DataIo& data() { return m_data; }
     SettingsRecords& records() { return m_records; }
+    CtrlPanelState& ctrlState();
+    MainWindowState& form1State();
 
     // The shutdown question; on Yes the program ends and this does not return.
     bool confirmShutdown();

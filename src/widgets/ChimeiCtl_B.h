@@ -18,6 +18,15 @@
 class ChimeiCtl_B : public QWidget
 {
     Q_OBJECT
+    // The strip's named settings; colours are 0x00BBGGRR.
+    Q_PROPERTY(uint32_t BackColor READ BackColor WRITE setBackColor)
+    Q_PROPERTY(uint32_t ForeColor READ ForeColor WRITE setForeColor)
+    Q_PROPERTY(int16_t Speed READ Speed WRITE setSpeed)
+    Q_PROPERTY(int32_t ScrollStartWait READ ScrollStartWait WRITE setScrollStartWait)
+    Q_PROPERTY(int16_t Mode READ Mode WRITE setMode)
+    Q_PROPERTY(int16_t Appearance READ Appearance WRITE setAppearance)
+    Q_PROPERTY(int16_t FontMode READ FontMode WRITE setFontMode)
+    Q_PROPERTY(bool FontBold READ FontBold WRITE setFontBold)
 public:
     explicit ChimeiCtl_B(QWidget* parent = nullptr);
     // time paces the scroll; it must outlive the control.

@@ -22,6 +22,18 @@ QPainterPath segmentPath(int16_t degitStyle, int16_t degitSize, bool bold, int s
 class Q_Degit : public QWidget
 {
     Q_OBJECT
+    // The cell's named, persisted settings; colours are 0x00BBGGRR.
+    Q_PROPERTY(uint32_t BaseForeColor READ BaseForeColor WRITE setBaseForeColor)
+    Q_PROPERTY(uint32_t DegitForeColor READ DegitForeColor WRITE setDegitForeColor)
+    Q_PROPERTY(uint32_t BackColor READ BackColor WRITE setBackColor)
+    Q_PROPERTY(int16_t FillZero READ FillZero WRITE setFillZero)
+    Q_PROPERTY(int16_t ZeroMode READ ZeroMode WRITE setZeroMode)
+    Q_PROPERTY(int16_t Shift READ Shift WRITE setShift)
+    Q_PROPERTY(int16_t Keta READ Keta WRITE setKeta)
+    Q_PROPERTY(int16_t DegitSize READ DegitSize WRITE setDegitSize)
+    Q_PROPERTY(int16_t DegitStyle READ DegitStyle WRITE setDegitStyle)
+    Q_PROPERTY(QVariant Value READ Value WRITE setValue)
+    Q_PROPERTY(bool UserSet READ UserSet WRITE setUserSet)
 
 public:
     explicit Q_Degit(QWidget* parent = nullptr);

@@ -484,3 +484,36 @@ TEST_F(CtrlDataTransferTest, RejectedValueStopsAtItsStep)
 }
 
 } // namespace
+
+TEST(OptionRestoreOrder, StorageOrderExceptEachSoundGroupsPlayModeFirst)
+{
+    const std::array<Opt, kOptionCount> order = optionRestoreOrder();
+    const auto at = [&order](Opt id) {
+        return size_t(std::find(order.begin(), order.end(), id) - order.begin());
+    };
+    const std::vector<std::vector<Opt>> runs = {
+        {Opt::SoundFile1, Opt::StepSoundSync, Opt::StepSoundAsync, Opt::StepSoundAlways,
+         Opt::StepSoundByColumn, Opt::SoundFile7},
+        {Opt::SoundFile10, Opt::TapeSoundSync, Opt::TapeSoundAsync, Opt::TapeSoundAlways,
+         Opt::TapeSoundByFlag, Opt::SoundFile3},
+    };
+    for (const auto& run : runs)
+        for (size_t i = 1; i < run.size(); ++i)
+            EXPECT_EQ(at(run[i]), at(run[i - 1]) + 1) << OptionModel::name(run[i]).toStdString();
+    // Everything else keeps its storage order, and every option comes once.
+    for (int i = 1; i < kOptionCount; ++i) {
+        const Opt id = static_cast<Opt>(i);
+        if (traitsOf(id).group == ChoiceGroup::StepSoundPlay ||
+            traitsOf(id).group == ChoiceGroup::TapeSoundPlay)
+            continue;
+        Opt before = static_cast<Opt>(i - 1);
+        if (traitsOf(before).group == ChoiceGroup::StepSoundPlay ||
+            traitsOf(before).group == ChoiceGroup::TapeSoundPlay)
+            before = static_cast<Opt>(i - 3);
+        EXPECT_GT(at(id), at(before)) << OptionModel::name(id).toStdString();
+    }
+    std::array<Opt, kOptionCount> sorted = order;
+    std::sort(sorted.begin(), sorted.end());
+    for (int i = 0; i < kOptionCount; ++i)
+        EXPECT_EQ(sorted[static_cast<size_t>(i)], static_cast<Opt>(i));
+}

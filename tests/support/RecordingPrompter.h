@@ -4,6 +4,8 @@
 
 #include "core/Prompter.h"
 
+#include <QStringList>
+
 #include <deque>
 #include <vector>
 

@@ -304,3 +304,24 @@ TEST(DegitPaint, DoubleClickRaisesDblClick)
     }
     EXPECT_EQ(clicks, 2);
 }
+
+// Each colour write redraws the cell by itself, without a value write after it.
+TEST(DegitPaint, EachColourWriteRedrawsAtOnce)
+{
+    Q_Degit d;
+    style(d, 1, 2);
+    d.setValue(1); // cell 4 lights b and c; cells 1..3 stay unlit
+    const auto pixelAt = [&d](int cell, int segment) {
+        const int cellWidth = d.width() / d.Keta();
+        const QPointF c = degit::segmentPath(d.DegitStyle(), d.DegitSize(), true, segment)
+                              .boundingRect()
+                              .center();
+        return QColor(d.grab().toImage().pixel(cell * cellWidth + int(c.x()), int(c.y())));
+    };
+    d.setBackColor(0x00FFFFFF);
+    EXPECT_EQ(QColor(d.grab().toImage().pixel(0, 0)), QColor(255, 255, 255));
+    d.setBaseForeColor(0x00000000);
+    EXPECT_EQ(pixelAt(0, 0), QColor(0, 0, 0));
+    d.setDegitForeColor(0x00FFFF00); // cyan
+    EXPECT_EQ(pixelAt(3, 1), QColor(0, 255, 255));
+}

@@ -1,0 +1,281 @@
+// The real Application offscreen, driven by object name: what each option
+// reaches after OK, the operation panel's state through the transfers, the
+// per-cell settings, the route path from the keypad to the cells, display
+// clear and the shutdown question.
+#include "shell/Application.h"
+
+#include "core/Colour.h"
+#include "fare/RouteOperation.h"
+#include "settings/Transfers.h"
+#include "shell/Form1.h"
+#include "shell/frmCtl.h"
+#include "widgets/ChimeiCtl_B.h"
+#include "widgets/Q_Degit.h"
+
+#include "FakeClock.h"
+#include "FakeCompanion.h"
+#include "FareFixture.h"
+#include "RecordingAudioBackend.h"
+#include "RecordingPrompter.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace {
+
+class WiringTest : public ::testing::Test
+{
+protected:
+    WiringTest()
+    {
+        app.start();
+        app.options().setText(Opt::FareDataDir, dir.path());
+    }
+
+    template <typename T = QWidget> T* in(QWidget& window, const QString& name) const
+    {
+        T* w = window.findChild<T*>(name);
+        EXPECT_NE(w, nullptr) << name.toStdString();
+        return w;
+    }
+    Q_Degit* cell(int k) { return in<Q_Degit>(app.form1(), QStringLiteral("Degit_%1").arg(k)); }
+    QLabel* label(int k)
+    {
+        return in<QLabel>(app.form1(), QStringLiteral("lblSeiriNum_%1").arg(k));
+    }
+    ChimeiCtl_B* strip() { return in<ChimeiCtl_B>(app.form1(), QStringLiteral("ChimeiCtl")); }
+    QPushButton* button(const QString& name) { return in<QPushButton>(app.ctl(), name); }
+
+    // The options dialog's OK, as the user presses it.
+    void pressOk() { in<QPushButton>(app.frmOption(), QStringLiteral("Command4"))->click(); }
+
+    // 系統, the route digits, 区間, the section digits, リセット on the keypad.
+    void keyRoute(const QString& route, const QString& section)
+    {
+        button(QStringLiteral("CommandButton1_10"))->click();
+        for (QChar d : route)
+            button(QStringLiteral("CommandButton1_%1").arg(d.digitValue()))->click();
+        button(QStringLiteral("CommandButton1_11"))->click();
+        for (QChar d : section)
+            button(QStringLiteral("CommandButton1_%1").arg(d.digitValue()))->click();
+        button(QStringLiteral("Command1_1"))->click();
+    }
+
+    QTemporaryDir dir;
+    FakeClock clock;
+    RecordingPrompter prompter;
+    FakeCompanion companion;
+    RecordingAudioBackend audio;
+    int exits = 0;
+    Application app{{clock, prompter, companion, audio, [this] { ++exits; }}};
+};
+
+TEST_F(WiringTest, FirstStartShowsTheModelDefaults)
+{
+    for (int k = 1; k <= 24; ++k) {
+        EXPECT_TRUE(label(k)->isVisibleTo(&app.form1())) << k;
+        EXPECT_EQ(label(k)->palette().color(QPalette::WindowText), QColor(Qt::white)) << k;
+        EXPECT_EQ(cell(k)->BackColor(), 0x808080u) << k;
+    }
+    EXPECT_FALSE(label(0)->isVisibleTo(&app.form1()));
+    EXPECT_EQ(strip()->ForeColor(), 0x00FFFFu);
+    EXPECT_EQ(strip()->FontMode(), -1);
+    EXPECT_TRUE(app.form1().windowTitle().startsWith(QStringLiteral("ミルテ - 型番:")));
+}
+
+TEST_F(WiringTest, OkPushesEachDisplayOptionToItsWidget)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(OptionModel&)> change;
+        std::function<void()> check;
+    };
+    const auto colourOf = [](QLabel* l) { return l->palette().color(QPalette::WindowText); };
+    const Case cases[] = {
+        {"auto display off hides labels 1..24",
+         [](OptionModel& o) { o.setTick(Opt::SeiriAutoDisp, 0); },
+         [&] {
+             for (int k = 1; k <= 24; ++k)
+                 EXPECT_FALSE(label(k)->isVisibleTo(&app.form1())) << k;
+         }},
+        {"auto display on shows them", [](OptionModel& o) { o.setTick(Opt::SeiriAutoDisp, 1); },
+         [&] {
+             for (int k = 1; k <= 24; ++k)
+                 EXPECT_TRUE(label(k)->isVisibleTo(&app.form1())) << k;
+             EXPECT_FALSE(label(0)->isVisibleTo(&app.form1()));
+         }},
+        {"OFF label colour", [](OptionModel& o) { o.setColour(Opt::SeiriNumColor0, 0x0000FF); },
+         [&] {
+             for (int k : {1, 24})
+                 EXPECT_EQ(colourOf(label(k)), QColor(255, 0, 0)) << k;
+         }},
+        {"ON1 label colour is not used while OFF is selected",
+         [](OptionModel& o) { o.setColour(Opt::SeiriNumColor1, 0x00FF00); },
+         [&] { EXPECT_EQ(colourOf(label(1)), QColor(255, 0, 0)); }},
+        {"digit background", [](OptionModel& o) { o.setColour(Opt::DegitBackColor, 0x010203); },
+         [&] {
+             for (int k : {1, 13, 24})
+                 EXPECT_EQ(cell(k)->BackColor(), 0x010203u) << k;
+             for (const char* c : {"TimeDegit_0", "TimeDegit_1"})
+                 EXPECT_EQ(in<Q_Degit>(app.form1(), QLatin1String(c))->BackColor(), 0x010203u);
+             EXPECT_EQ(cell(1)->surface().pixelColor(0, 0), QColor(3, 2, 1));
+         }},
+        {"unlit segments", [](OptionModel& o) { o.setColour(Opt::DegitBaseColor, 0x040506); },
+         [&] {
+             EXPECT_EQ(cell(5)->BaseForeColor(), 0x040506u);
+             EXPECT_EQ(in<Q_Degit>(app.form1(), QStringLiteral("TimeDegit_1"))->BaseForeColor(),
+                       0x040506u);
+             EXPECT_EQ(cell(5)->BackColor(), 0x010203u);
+         }},
+        {"lit segments", [](OptionModel& o) { o.setColour(Opt::DegitLitColor, 0x070809); },
+         [&] {
+             EXPECT_EQ(cell(9)->DegitForeColor(), 0x070809u);
+             EXPECT_EQ(cell(9)->BaseForeColor(), 0x040506u);
+         }},
+        {"strip background", [](OptionModel& o) { o.setColour(Opt::ChimeiBackColor, 0x102030); },
+         [&] {
+             EXPECT_EQ(strip()->BackColor(), 0x102030u);
+             EXPECT_EQ(strip()->ForeColor(), 0x00FFFFu);
+         }},
+        {"strip dots", [](OptionModel& o) { o.setColour(Opt::ChimeiForeColor, 0x405060); },
+         [&] {
+             EXPECT_EQ(strip()->ForeColor(), 0x405060u);
+             EXPECT_EQ(strip()->BackColor(), 0x102030u);
+         }},
+        {"font mode", [](OptionModel& o) { o.setListPos(Opt::ChimeiFontMode, 3); },
+         [&] { EXPECT_EQ(strip()->FontMode(), 3); }},
+        {"bold", [](OptionModel& o) { o.setTick(Opt::ChimeiFontBold, 1); },
+         [&] { EXPECT_TRUE(strip()->FontBold()); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.change(app.options());
+        pressOk();
+        c.check();
+    }
+}
+
+TEST_F(WiringTest, PanelStateRoundTripsThroughTheRealControls)
+{
+    CtrlDataInfo stored;
+    stored.EntryMode = 1;
+    stored.ScrollSpeed = 7;
+    stored.ScrollWait = 900;
+    stored.NightFare = 1;
+    stored.WinLeft = 300 * 15;
+    stored.WinTop = 200 * 15;
+    SetCtrlDataInfo(app.ctrlState(), stored);
+
+    EXPECT_EQ(in<QLabel>(app.ctl(), QStringLiteral("Label1_0"))->text(), QStringLiteral("7"));
+    EXPECT_EQ(in<QLabel>(app.ctl(), QStringLiteral("Label1_1"))->text(), QStringLiteral("900"));
+    EXPECT_EQ(strip()->Speed(), 7);
+    EXPECT_EQ(strip()->ScrollStartWait(), 900);
+    EXPECT_TRUE(in<QCheckBox>(app.ctl(), QStringLiteral("Check2"))->isChecked());
+    EXPECT_EQ(app.route().EntryMode(), 1);
+    // EntryMode 1 sent the keypad behind: the digit lists are in view.
+    QWidget* atEntry = app.ctl().childAt(60, 70);
+    ASSERT_NE(atEntry, nullptr);
+    EXPECT_TRUE(in<QWidget>(app.ctl(), QStringLiteral("Frame1_0"))->isAncestorOf(atEntry))
+        << atEntry->objectName().toStdString();
+
+    const CtrlDataInfo back = GetCtrlDataInfo(app.ctrlState());
+    EXPECT_EQ(back.EntryMode, 1);
+    EXPECT_EQ(back.ScrollSpeed, 7);
+    EXPECT_EQ(back.ScrollWait, 900);
+    EXPECT_EQ(back.NightFare, 1);
+
+    stored.NightFare = 0;
+    SetCtrlDataInfo(app.ctrlState(), stored);
+    EXPECT_FALSE(in<QCheckBox>(app.ctl(), QStringLiteral("Check2"))->isChecked());
+    EXPECT_EQ(GetCtrlDataInfo(app.ctrlState()).NightFare, 0);
+}
+
+TEST_F(WiringTest, KeyedRouteReachesTheCellsWithTheRouteNumberAsKeyed)
+{
+    auto records = numberedRoute(4);
+    ASSERT_TRUE(writeBytes(dir.path() + QStringLiteral("/120.hy3"), writeFareFile(records)));
+    app.options().setTick(Opt::InfoRouteOn, 1);
+    app.options().setListPos(Opt::InfoRouteCell, 23); // cell 24
+
+    keyRoute(QStringLiteral("00120"), QStringLiteral("1"));
+
+    ASSERT_TRUE(prompter.prompts.empty()) << prompter.texts().join(u'|').toStdString();
+    EXPECT_EQ(clock.sleeps, std::vector<int>{3000});
+    for (int k = 1; k <= 23; ++k)
+        EXPECT_EQ(cell(k)->Value(), QVariant(10 + k)) << k;
+    // QVariant would call 120 and "00120" equal: compare type and text.
+    EXPECT_EQ(cell(24)->Value().typeId(), QMetaType::QString);
+    EXPECT_EQ(cell(24)->Value().toString(), QStringLiteral("00120"));
+    EXPECT_TRUE(button(QStringLiteral("Command2_1"))->isEnabled());
+
+    // Night fare doubles at the next display.
+    in<QCheckBox>(app.ctl(), QStringLiteral("Check2"))->setChecked(true);
+    button(QStringLiteral("Command2_1"))->click();
+    EXPECT_EQ(cell(1)->Value(), QVariant(2 * (20 + 1)));
+
+    // Display clear blanks and locks; switching it off shows the stop again and
+    // leaves the clock stopped, since the clock cells are hidden.
+    QPushButton* clear = button(QStringLiteral("Check1"));
+    clear->click();
+    EXPECT_FALSE(button(QStringLiteral("Command2_1"))->isEnabled());
+    EXPECT_FALSE(in<QWidget>(app.ctl(), QStringLiteral("Frame6"))->isEnabled());
+    clear->click();
+    EXPECT_TRUE(button(QStringLiteral("Command2_1"))->isEnabled());
+    EXPECT_TRUE(in<QWidget>(app.ctl(), QStringLiteral("Frame6"))->isEnabled());
+    EXPECT_FALSE(app.form1().Timer1()->isActive());
+    EXPECT_EQ(cell(1)->Value(), QVariant(2 * (20 + 1)));
+}
+
+TEST_F(WiringTest, DoubleClickOpensThatCellsSettingsAndAppliesThemToAll)
+{
+    companion.dlg100Leaves = FakeCompanion::DlgChoice{1, 2, 3};
+    QTest::mouseDClick(cell(7), Qt::LeftButton);
+    ASSERT_EQ(companion.dlg100Calls.size(), 1u);
+    EXPECT_EQ(companion.dlg100Calls[0].owner, cell(7));
+    for (int k = 1; k <= 24; ++k) {
+        EXPECT_EQ(cell(k)->ZeroMode(), 1) << k;
+        EXPECT_EQ(cell(k)->Shift(), 2) << k;
+        EXPECT_EQ(cell(k)->FillZero(), 3) << k;
+    }
+}
+
+TEST_F(WiringTest, SettingsButtonShowsTheDialogModallyWithBothWindowsDisabled)
+{
+    bool sawDisabled = false;
+    QTimer::singleShot(0, &app.frmOption(), [&] {
+        sawDisabled =
+            !app.form1().isEnabled() && !app.ctl().isEnabled() && app.frmOption().isVisible();
+        pressOk();
+    });
+    button(QStringLiteral("Command4"))->click();
+    EXPECT_TRUE(sawDisabled);
+    EXPECT_TRUE(app.form1().isEnabled());
+    EXPECT_TRUE(app.ctl().isEnabled());
+    EXPECT_FALSE(app.frmOption().isVisible());
+}
+
+TEST_F(WiringTest, ClosingAsksAndEndsOnlyOnYes)
+{
+    prompter.answers = {PromptAnswer::No};
+    app.ctl().close();
+    EXPECT_EQ(exits, 0);
+    ASSERT_EQ(prompter.prompts.size(), 1u);
+    EXPECT_EQ(prompter.prompts[0].text, QStringLiteral("ミルテを終了しますか？"));
+    EXPECT_EQ(prompter.prompts[0].caption, QStringLiteral("ミルテの終了確認"));
+    EXPECT_FALSE(audio.calls.contains(QStringLiteral("close 3")));
+
+    prompter.answers = {PromptAnswer::Yes};
+    app.ctl().close();
+    EXPECT_EQ(exits, 1);
+    for (int ch = 0; ch < 4; ++ch)
+        EXPECT_TRUE(audio.calls.contains(QStringLiteral("close %1").arg(ch))) << ch;
+}
+
+} // namespace
