@@ -75,6 +75,7 @@ Application::Application(const Platform& platform)
     m_fareDisplay = std::make_unique<FareDisplayBridge>(*m_form1);
     m_panelControls = std::make_unique<PanelControlsBridge>(*m_form1, *m_sliders);
     m_displayOptions = std::make_unique<DisplayOptionsBridge>(*m_form1);
+    m_optionHooks = std::make_unique<OptionHooksBridge>(*m_displayOptions);
     m_tape = std::make_unique<NoTape>();
     m_preview = std::make_unique<NoPreview>();
     m_route = std::make_unique<RouteOperation>(RouteOperation::Services{

@@ -39,6 +39,7 @@ class DisplayOptionsBridge;
 class FareDisplayBridge;
 class Form1;
 class Form1Position;
+class OptionHooksBridge;
 class PanelControlsBridge;
 class Prompter;
 class RouteControls;
@@ -109,6 +110,7 @@ private:
     std::unique_ptr<FareDisplayBridge> m_fareDisplay;
     std::unique_ptr<PanelControlsBridge> m_panelControls;
     std::unique_ptr<DisplayOptionsBridge> m_displayOptions;
+    std::unique_ptr<OptionHooksBridge> m_optionHooks; // SetOptionInfo's calls out
     std::unique_ptr<TapePort> m_tape;
     std::unique_ptr<TicketPreview> m_preview;
     std::unique_ptr<RouteOperation> m_route;

@@ -125,6 +125,28 @@ void DisplayOptionsBridge::backlightSwitch(int)
     // The backlight switch arrives with its own work.
 }
 
+int OptionHooksBridge::selectedBacklight() const
+{
+    // OFF, else ON1, else ON2.
+    const int selected = m_displays.selectedBacklight();
+    return selected == 0 ? 0 : selected == 1 ? 1 : 2;
+}
+
+void OptionHooksBridge::backlightSwitch(int index)
+{
+    m_displays.backlightSwitch(index);
+}
+
+void OptionHooksBridge::applyDegitPreviewColours()
+{
+    // The options dialog's preview cell arrives with the dialog.
+}
+
+int32_t OptionHooksBridge::SetPlgin(const QString&)
+{
+    return 0; // the ticket plug-ins arrive with the ticket preview
+}
+
 QPointF CtrlPanelBridge::windowPos() const
 {
     return m_ctl.frameGeometry().topLeft();

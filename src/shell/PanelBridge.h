@@ -67,6 +67,21 @@ private:
     Form1& m_form1;
 };
 
+// The calls SetOptionInfo makes into the other windows while restoring.
+class OptionHooksBridge final : public OptionHooks
+{
+public:
+    explicit OptionHooksBridge(DisplayOptions& displays) : m_displays(displays) {}
+
+    int selectedBacklight() const override;
+    void backlightSwitch(int index) override;
+    void applyDegitPreviewColours() override;
+    int32_t SetPlgin(const QString& path) override;
+
+private:
+    DisplayOptions& m_displays;
+};
+
 // frmCtl's persisted state.
 class CtrlPanelBridge final : public CtrlPanelState
 {
