@@ -3,6 +3,7 @@
 #include "core/Clock.h"
 #include "shell/Application.h"
 #include "shell/QtPrompter.h"
+#include "shell/VersionText.h"
 #include "shell/frmCtl.h"
 #include "sound/SdlAudioBackend.h"
 
@@ -10,10 +11,41 @@
 #include <QFont>
 #include <cstdio>
 #include <cstdlib>
+#include <string_view>
+
+namespace {
+
+// --help and --version answer and end; any other argument changes nothing, so
+// Qt's own options (-platform, -style, ...) are not handed on either.
+bool answeredCommandLine(int argc, char** argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg == "--version") {
+            std::printf("Vanta_000 %d.%d.%d\n", kVersionMajor, kVersionMinor, kVersionRevision);
+            return true;
+        }
+        if (arg == "--help") {
+            std::printf("Usage: Vanta_000 [--help | --version]\n"
+                        "The fare display (運賃表示器) of a Japanese route bus and its driver's\n"
+                        "console. Start it in the folder that holds your route data, or choose\n"
+                        "the folders in the options (設定...). It takes no other arguments.\n"
+                        "  --help     show this text and end\n"
+                        "  --version  show the version and end\n");
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
+    if (answeredCommandLine(argc, argv))
+        return 0;
+    int qtArgc = 1;
+    QApplication app(qtArgc, argv);
     // The screen faces the panels are designed in, mapped to Debian's IPA faces.
     QFont::insertSubstitution(QStringLiteral("ＭＳ ゴシック"), QStringLiteral("IPAGothic"));
     QFont::insertSubstitution(QStringLiteral("ＭＳ 明朝"), QStringLiteral("IPAMincho"));
