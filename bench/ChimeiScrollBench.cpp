@@ -1,7 +1,9 @@
 // Scroll benchmark: a long stop name scrolls for 10 seconds on an Xvfb server
 // of its own (or offscreen when Xvfb is missing); prints the processor time
 // per second of scrolling, for this process and for the X server, and the
-// frame rate the strip was painted at.
+// frame rate the strip was painted at. Halfway the thread is blocked for
+// 500 ms, as a synchronous sound blocks it: the largest movement between two
+// painted frames, against the typical one, shows whether the strip jumped.
 #include "X11Harness.h"
 #include "widgets/ChimeiCtl_B.h"
 
@@ -11,12 +13,17 @@
 #include <QEvent>
 #include <QFile>
 #include <QTimer>
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <sys/resource.h>
+#include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace {
+
+constexpr int kStallMs = 500;
 
 double processSeconds()
 {
@@ -47,20 +54,51 @@ double xServerSeconds()
     return -1;
 }
 
+// Counts the window's paints and keeps the strip's top and the time of each.
 class PaintCounter : public QObject
 {
 public:
-    using QObject::QObject;
+    explicit PaintCounter(const ChimeiCtl_B& strip) : m_strip(strip) { m_clock.start(); }
+    struct Frame
+    {
+        double top;
+        double ms;
+    };
     int paints = 0;
+    std::vector<Frame> frames;
 
 protected:
     bool eventFilter(QObject*, QEvent* e) override
     {
-        if (e->type() == QEvent::Paint)
+        if (e->type() == QEvent::Paint) {
             ++paints;
+            frames.push_back(
+                {m_strip.stripTop(), static_cast<double>(m_clock.nsecsElapsed()) / 1e6});
+        }
         return false;
     }
+
+private:
+    const ChimeiCtl_B& m_strip;
+    QElapsedTimer m_clock;
 };
+
+// Upward travel between consecutive painted frames and the time between
+// them; a restart (the strip put back below the window) is not travel.
+struct Step
+{
+    double px;
+    double ms;
+};
+
+std::vector<Step> frameSteps(const std::vector<PaintCounter::Frame>& frames)
+{
+    std::vector<Step> steps;
+    for (size_t i = 1; i < frames.size(); ++i)
+        if (frames[i].top < frames[i - 1].top)
+            steps.push_back({frames[i - 1].top - frames[i].top, frames[i].ms - frames[i - 1].ms});
+    return steps;
+}
 
 } // namespace
 
@@ -84,7 +122,7 @@ int main(int argc, char** argv)
     ChimeiCtl_B strip;
     strip.setScrollStartWait(0); // every second spent rising, the busiest case
     strip.show();
-    PaintCounter counter;
+    PaintCounter counter(strip);
     strip.findChild<QWidget*>(QStringLiteral("Picture2"))->installEventFilter(&counter);
 
     constexpr int kSeconds = 10;
@@ -94,10 +132,14 @@ int main(int argc, char** argv)
     QTimer::singleShot(500, &strip, [&] {
         strip.SetChimei(QStringLiteral(u"市立総合病院前・中央バスターミナル"));
         counter.paints = 0;
+        counter.frames.clear();
         cpuStart = processSeconds();
         xStart = xServerSeconds();
         wall.start();
-        QTimer::singleShot(kSeconds * 1000, &app, &QApplication::quit);
+        QTimer::singleShot(kSeconds * 1000, Qt::PreciseTimer, &app, &QApplication::quit);
+        QTimer::singleShot(kSeconds * 500, Qt::PreciseTimer, &strip, [] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(kStallMs));
+        });
     });
     app.exec();
 
@@ -112,5 +154,28 @@ int main(int argc, char** argv)
                         100.0 * (x - xStart) / seconds);
     }
     std::printf("frames painted: %.1f per second\n", counter.paints / seconds);
+
+    const std::vector<Step> steps = frameSteps(counter.frames);
+    if (steps.empty()) {
+        std::printf("the strip did not move\n");
+        return 1;
+    }
+    const auto byPx = [](const Step& x, const Step& y) { return x.px < y.px; };
+    const Step largest = *std::max_element(steps.begin(), steps.end(), byPx);
+    const Step across = *std::max_element(steps.begin(), steps.end(),
+                                          [](const Step& x, const Step& y) { return x.ms < y.ms; });
+    std::vector<Step> sorted = steps;
+    std::nth_element(sorted.begin(), sorted.begin() + static_cast<long>(sorted.size() / 2),
+                     sorted.end(), byPx);
+    const Step typical = sorted[sorted.size() / 2];
+    // Speed/200 pixels per pass at 4,000 passes a second.
+    const double pxPerMs = strip.Speed() / 200.0 * ScrollState::kPassesPerSecond / 1000.0;
+    std::printf("movement between two painted frames (one 16 ms frame's travel is %.2f px):\n",
+                pxPerMs * 16);
+    std::printf("  typical  %6.2f px\n", typical.px);
+    std::printf("  largest  %6.2f px = %.2f x typical, over %.1f ms\n", largest.px,
+                largest.px / typical.px, largest.ms);
+    std::printf("  across the %d ms block: %.2f px = %.2f x typical, over %.1f ms\n", kStallMs,
+                across.px, across.px / typical.px, across.ms);
     return 0;
 }

@@ -205,19 +205,19 @@ struct GlyphRenderer::Faces
         return !similar.isEmpty() && drawDouble(scratch, similar, x, y, family, bold);
     }
 
-    // Single bytes index the half-width face by the byte itself.
+    // The half-width bitmap face is Gothic and takes the byte itself. No
+    // half-width Mincho bitmap face exists, so Mincho comes from the outline.
     bool drawSingle(Glyph16& scratch, uint8_t byte, int x, int y, glyph::Family family, bool bold)
     {
+        const FT_ULong unicode = unicodeOf(QByteArray(1, static_cast<char>(byte)));
+        if (family == glyph::Family::Mincho && draw(scratch, OutlineMincho, unicode, x, y, bold))
+            return true;
         if (bold && draw(scratch, HalfBold, byte, x, y, false))
             return true;
         if (draw(scratch, Half, byte, x, y, bold))
             return true;
-        const FT_ULong unicode = unicodeOf(QByteArray(1, static_cast<char>(byte)));
-        for (const glyph::Family fam : {family, other(family)})
-            if (draw(scratch, fam == glyph::Family::Gothic ? OutlineGothic : OutlineMincho, unicode,
-                     x, y, bold))
-                return true;
-        return false;
+        return draw(scratch, OutlineGothic, unicode, x, y, bold) ||
+               draw(scratch, OutlineMincho, unicode, x, y, bold);
     }
 
 private:

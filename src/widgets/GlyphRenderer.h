@@ -1,6 +1,7 @@
 // Rasterises one Shift-JIS character unit into the 16 x 16 dots of the
 // stop-name strip through FreeType: Shinonome 16-dot bitmap faces first,
-// IPA outlines rendered monochrome for what those faces lack.
+// IPA outlines rendered monochrome for what those faces lack, among them
+// every half-width Mincho character.
 #pragma once
 
 #include "widgets/Glyph16.h"
@@ -19,7 +20,7 @@ struct GlyphFaceFiles
     QString gothicBold;    // shnmk16b
     QString mincho;        // shnmk16min
     QString minchoBold;    // shnmk16minb
-    QString half;          // shnm8x16r, single-byte characters
+    QString half;          // shnm8x16r, single-byte Gothic characters
     QString halfBold;      // shnm8x16rb
     QString outlineGothic; // ipag.ttf
     QString outlineMincho; // ipam.ttf

@@ -76,6 +76,8 @@ ScrollSliders::ScrollSliders(ChimeiCtl_B& chimei, QWidget* parent)
         slider->setSingleStep(1);
         slider->setPageStep(1);
         slider->setValue(r.maximum - r.initial);
+        // A drag acts once, on release; arrows, trough and keys still act at once.
+        slider->setTracking(false);
         connect(slider, &QScrollBar::valueChanged, this, [this, i] { HScroll1_Change(i); });
         m_scroll[static_cast<size_t>(i)] = slider;
     }

@@ -1,7 +1,10 @@
 // Passes happen at fixed instants after each pause ends, so a late timer
-// catches up on the passes it missed instead of slowing the scroll. A gap far
-// longer than a late frame means the thread was blocked (the lamp test, a
-// synchronous sound): the strip stood still meanwhile and goes on from there.
+// catches up on the passes it missed instead of slowing the scroll. A gap
+// longer than a few frames means the thread was blocked (the lamp test, a
+// synchronous sound): the strip stood still meanwhile and goes on from there,
+// with no jump. A pause is a span of time, not of passes: a stall inside it
+// neither lengthens it nor moves its end, and one that lasts past its end
+// only delays the rise it could not show.
 #include "widgets/ScrollState.h"
 
 #include <algorithm>
@@ -34,7 +37,7 @@ bool ScrollState::advance(qint64 nowNs, int speed, int waitMs)
         }
         const qint64 lastPassNs = m_riseStartNs + m_passesDone * kPassNs;
         if (nowNs - lastPassNs > kMaxCatchUpNs)
-            m_riseStartNs += nowNs - lastPassNs - kMaxCatchUpNs;
+            m_riseStartNs += nowNs - lastPassNs;
         const qint64 due = (nowNs - m_riseStartNs) / kPassNs;
         const double step = speed / 200.0;
         while (m_passesDone < due) {

@@ -30,8 +30,9 @@ class ScrollState
 public:
     static constexpr int kPassesPerSecond = 4000;
     static constexpr qint64 kPassNs = 1'000'000'000 / kPassesPerSecond;
-    // Passes missed beyond this are lost to a blocked thread, not caught up.
-    static constexpr qint64 kMaxCatchUpNs = 1'000'000'000;
+    // A frame up to this late (three display frames) catches up on its
+    // passes; a longer gap is a blocked thread, whose passes are dropped.
+    static constexpr qint64 kMaxCatchUpNs = 50'000'000;
 
     enum class Phase
     {

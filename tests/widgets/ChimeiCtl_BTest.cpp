@@ -118,7 +118,8 @@ TEST_F(ChimeiCtlTest, DrawDot16SetsEveryOtherPixelAndLeavesTheRest)
             const bool onGrid = x >= 3 && (x - 3) % 2 == 0 && y >= 7 && (y - 7) % 2 == 0;
             const bool dot = onGrid && dots.at((x - 3) / 2, (y - 7) / 2);
             lit += dot;
-            EXPECT_EQ(chimei.strip().pixel(x, y), argbFromColorref(dot ? kFore : kBack)) << x << "," << y;
+            EXPECT_EQ(chimei.strip().pixel(x, y), argbFromColorref(dot ? kFore : kBack))
+                << x << "," << y;
         }
     EXPECT_EQ(lit, dots.count());
 }
@@ -195,11 +196,13 @@ TEST_F(ChimeiCtlTest, TheFrameTimerDrivesTheScrollFromTheEventLoop)
 {
     chimei.setScrollStartWait(0);
     chimei.SetChimei(QStringLiteral(u"中央駅前バス停留所"));
-    time.advanceMs(1000);
     QElapsedTimer guard;
     guard.start();
-    while (chimei.stripTop() == 192 && guard.elapsed() < 2000)
+    // The test's clock moves a frame at a time; only the control's timer advances the scroll.
+    while (chimei.stripTop() == 192 && guard.elapsed() < 2000) {
+        time.advanceMs(16);
         QTest::qWait(5);
+    }
     EXPECT_LT(chimei.stripTop(), 192);
 }
 

@@ -4,9 +4,16 @@
 #include "text/Sjis.h"
 #include "widgets/GlyphRules.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <iterator>
 #include <string>
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
 
 namespace {
 
@@ -165,6 +172,136 @@ TEST_F(GlyphRendererTest, FontModeChoosesTheFacePerCharacterClass)
     }
     EXPECT_NE(draw(u"駅", 0), draw(u"駅", 1));
     EXPECT_NE(draw(u"え", 0), draw(u"え", 1));
+}
+
+// Which face a mode draws each class in, told by the dots: every unit is drawn
+// with all faces and compared with renderers that hold only one family's faces.
+TEST(GlyphFontModeTest, EachModeDrawsEachCharacterClassInItsFace)
+{
+    const GlyphFaceFiles& all = GlyphFaceFiles::standard();
+    GlyphFaceFiles gothic, mincho, outlines, outlineGothic, outlineMincho;
+    gothic.gothic = all.gothic;
+    gothic.half = all.half;
+    gothic.outlineGothic = all.outlineGothic;
+    mincho.mincho = all.mincho;
+    mincho.outlineMincho = all.outlineMincho;
+    outlines.outlineGothic = outlineGothic.outlineGothic = all.outlineGothic;
+    outlines.outlineMincho = outlineMincho.outlineMincho = all.outlineMincho;
+    struct FaceSet
+    {
+        const char* name;
+        GlyphFaceFiles drawn, gothicOnly, minchoOnly;
+        bool bitmaps;
+    };
+    const FaceSet sets[] = {{"installed faces", all, gothic, mincho, true},
+                            {"outlines only", outlines, outlineGothic, outlineMincho, false}};
+
+    constexpr bool G = true, M = false;
+    constexpr int16_t kModes[] = {0, 1, 2, 3, 4, 5};
+    struct Row
+    {
+        const char* cls;
+        const char16_t* text;
+        bool gothicIn[6];    // per mode of kModes
+        bool alikeInBitmaps; // both bitmap faces have the same glyph
+    };
+    const Row rows[] = {
+        {"kanji", u"駅", {G, M, G, M, M, G}, false},
+        {"kana", u"え", {G, M, M, G, M, G}, false},
+        {"full-width letter", u"Ａ", {G, M, M, G, G, G}, true},
+        {"full-width digit", u"５", {G, M, M, G, G, G}, true},
+        {"two half-width letters", u"AB", {G, M, G, M, M, G}, false},
+        {"half-width digit", u"7", {G, M, G, M, M, G}, false},
+        {"half-width katakana", u"ｱ", {G, M, G, M, M, G}, false},
+    };
+    for (const FaceSet& set : sets) {
+        GlyphRenderer drawn(set.drawn), gothicOnly(set.gothicOnly), minchoOnly(set.minchoOnly);
+        for (const Row& row : rows) {
+            const QByteArray u = unit(row.text);
+            const Glyph16 g = gothicOnly.render(u, 0, false);
+            const Glyph16 m = minchoOnly.render(u, 1, false);
+            if (set.bitmaps && row.alikeInBitmaps) {
+                // The dots cannot tell; the outlines' set checks the drawing.
+                EXPECT_EQ(g, m) << row.cls;
+                for (size_t i = 0; i < std::size(kModes); ++i)
+                    EXPECT_EQ(glyph::planUnit(u, kModes[i]).family == glyph::Family::Gothic,
+                              row.gothicIn[i])
+                        << row.cls << " in mode " << kModes[i];
+                continue;
+            }
+            ASSERT_NE(g, m) << set.name << ", " << row.cls;
+            for (size_t i = 0; i < std::size(kModes); ++i) {
+                const Glyph16 got = drawn.render(u, kModes[i], false);
+                EXPECT_EQ(got, row.gothicIn[i] ? g : m)
+                    << set.name << ", " << row.cls << " in mode " << kModes[i] << ": want "
+                    << (row.gothicIn[i] ? "Gothic" : "Mincho") << ", got" << picture(got)
+                    << (got == g   ? "(the Gothic glyph)"
+                        : got == m ? "(the Mincho glyph)"
+                                   : "");
+            }
+        }
+    }
+}
+
+// The code the half-width Mincho glyph of a single byte is drawn for: ASCII
+// as itself (the outline has no half-width yen for 0x5C), A1..DF the
+// half-width katakana.
+char32_t halfWidthCode(uint8_t byte)
+{
+    return byte < 0x80 ? byte : 0xFF61 + (byte - 0xA1);
+}
+
+// Inked pixels of the face's own glyph at a 16-pixel em, rendered monochrome.
+int outlineInk(const QString& file, char32_t code)
+{
+    FT_Library lib = nullptr;
+    FT_Face face = nullptr;
+    int ink = -1;
+    if (FT_Init_FreeType(&lib) == 0 &&
+        FT_New_Face(lib, QFile::encodeName(file).constData(), 0, &face) == 0 &&
+        FT_Set_Pixel_Sizes(face, 0, 16) == 0 &&
+        FT_Load_Char(face, code, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO) == 0) {
+        const FT_Bitmap& bm = face->glyph->bitmap;
+        ink = 0;
+        for (unsigned y = 0; y < bm.rows; ++y)
+            for (unsigned x = 0; x < bm.width; ++x)
+                ink += bm.buffer[static_cast<ptrdiff_t>(y) * std::abs(bm.pitch) + (x >> 3)] >>
+                           (7 - (x & 7)) &
+                       1;
+    }
+    if (face)
+        FT_Done_Face(face);
+    if (lib)
+        FT_Done_FreeType(lib);
+    return ink;
+}
+
+TEST_F(GlyphRendererTest, HalfWidthMinchoGlyphsFitTheirHalfOfTheCell)
+{
+    EXPECT_NE(draw(u"A", 1), draw(u"A", 0)) << picture(draw(u"A", 1));
+    int differing = 0;
+    for (int b = 0x21; b <= 0xDF; ++b) {
+        if (b >= 0x7F && b <= 0xA0)
+            continue;
+        const QByteArray one(1, static_cast<char>(b));
+        const Glyph16 g = renderer.render(one, 1, false);
+        differing += g != renderer.render(one, 0, false);
+        ASSERT_FALSE(g.empty()) << std::hex << b;
+        EXPECT_LT(inkBox(g).right, 8) << std::hex << b << picture(g);
+        EXPECT_EQ(g.count(), outlineInk(GlyphFaceFiles::standard().outlineMincho,
+                                        halfWidthCode(static_cast<uint8_t>(b))))
+            << "not the Mincho outline's glyph whole for " << std::hex << b << picture(g);
+    }
+    EXPECT_GT(differing, 100) << "of the 157 half-width characters";
+    // On the cell's baseline, between rows 13 and 14, where the Gothic stands:
+    // letters end just above it, descenders go below.
+    for (const char16_t* c : {u"A", u"H", u"x", u"1"}) {
+        const int bottom = inkBox(draw(c, 1)).bottom;
+        EXPECT_TRUE(bottom == 12 || bottom == 13) << QString::fromUtf16(c).toStdString() << bottom;
+        EXPECT_LE(std::abs(bottom - inkBox(draw(c, 0)).bottom), 1);
+    }
+    for (const char16_t* c : {u"g", u"j", u"p", u"y"})
+        EXPECT_GE(inkBox(draw(c, 1)).bottom, 14) << QString::fromUtf16(c).toStdString();
 }
 
 TEST(GlyphRulesTest, SingleBytesCountAsKanjiClass)

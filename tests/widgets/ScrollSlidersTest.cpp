@@ -11,6 +11,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 namespace {
 
 class ScrollSlidersTest : public ::testing::Test
@@ -100,6 +102,48 @@ TEST_F(ScrollSlidersTest, HighestValuesAtTheLeftAndStepsOfOne)
     }
     EXPECT_EQ(chimei.Speed(), 1000);
     EXPECT_EQ(chimei.ScrollStartWait(), 1000);
+}
+
+TEST_F(ScrollSlidersTest, ADragActsOnReleaseAndAStepAtOnce)
+{
+    frame.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+    for (int i : {0, 1}) {
+        QScrollBar* b = bar(i);
+        frame.setValue(i, 1000);
+        ASSERT_EQ(label(i)->text(), QStringLiteral("1000")) << "a value set from code acts";
+        const int speed = chimei.Speed();
+        const int wait = chimei.ScrollStartWait();
+
+        // Drag the thumb towards the right end: nothing acts on the way.
+        const QPoint thumb = subControl(b, QStyle::SC_ScrollBarSlider);
+        const int pressedAt = b->sliderPosition();
+        QTest::mousePress(b, Qt::LeftButton, {}, thumb);
+        for (int dx = 4; dx <= 20; dx += 4) {
+            QTest::mouseMove(b, thumb + QPoint(dx, 0));
+            ASSERT_TRUE(b->isSliderDown());
+        }
+        ASSERT_NE(b->sliderPosition(), pressedAt) << "the thumb moved, slider " << i;
+        EXPECT_EQ(label(i)->text(), QStringLiteral("1000")) << "during the drag, slider " << i;
+        EXPECT_EQ(chimei.Speed(), speed) << "during the drag, slider " << i;
+        EXPECT_EQ(chimei.ScrollStartWait(), wait) << "during the drag, slider " << i;
+
+        // The release sets the value where the thumb stands, and that acts.
+        QTest::mouseRelease(b, Qt::LeftButton, {}, thumb + QPoint(20, 0));
+        const int dropped = frame.value(i);
+        EXPECT_LT(dropped, 1000) << "the right end holds the lower values, slider " << i;
+        EXPECT_EQ(label(i)->text(), QString::number(dropped)) << "after the release, slider " << i;
+        EXPECT_EQ(i == 0 ? chimei.Speed() : chimei.ScrollStartWait(), dropped) << i;
+
+        // Arrow and key steps act at once.
+        QTest::mouseClick(b, Qt::LeftButton, {}, subControl(b, QStyle::SC_ScrollBarSubLine));
+        EXPECT_EQ(label(i)->text(), QString::number(dropped + 1)) << "left arrow, slider " << i;
+        QTest::keyClick(b, Qt::Key_Right);
+        const int keyed = frame.value(i);
+        EXPECT_EQ(std::abs(keyed - (dropped + 1)), 1) << "right key, slider " << i;
+        EXPECT_EQ(label(i)->text(), QString::number(keyed)) << "right key, slider " << i;
+        EXPECT_EQ(i == 0 ? chimei.Speed() : chimei.ScrollStartWait(), keyed) << i;
+    }
 }
 
 } // namespace

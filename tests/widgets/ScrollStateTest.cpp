@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 constexpr qint64 kMs = 1'000'000;
@@ -18,15 +20,20 @@ struct Scroll
     int wait = 1500;
 
     void start() { state.start(now, kWindow, kStrip, wait); }
+    // One frame, ms after the last one.
     bool passMs(double ms)
     {
         now += static_cast<qint64>(ms * kMs);
         return state.advance(now, speed, wait);
     }
-    bool passes(int n)
+    // n passes' time in frames of up to 16 ms, as the frame timer runs them.
+    void passes(int n)
     {
-        now += n * ScrollState::kPassNs;
-        return state.advance(now, speed, wait);
+        constexpr int kPassesPerFrame = 64;
+        for (; n > 0; n -= kPassesPerFrame) {
+            now += std::min(n, kPassesPerFrame) * ScrollState::kPassNs;
+            state.advance(now, speed, wait);
+        }
     }
 };
 
@@ -42,7 +49,7 @@ TEST(ScrollStateTest, WaitsBelowTheWindowThenRisesAtSpeedOver200PerPass)
     EXPECT_EQ(s.state.phase(), ScrollState::Phase::Rising);
     EXPECT_EQ(s.state.top(), kWindow);
     // 4,000 passes a second at 5/200 pixel each: 100 pixels a second.
-    s.passMs(1000);
+    s.passes(4000);
     EXPECT_NEAR(s.state.top(), kWindow - 100.0, 1e-6);
 }
 
@@ -75,9 +82,10 @@ TEST(ScrollStateTest, LateFramesCatchUpOnTheirPasses)
     late.start();
     for (int i = 0; i < 700; ++i)
         steady.passMs(16);
-    // Frames 800 ms late, as a loaded machine may deliver them.
-    for (int i = 0; i < 14; ++i)
-        late.passMs(800);
+    // Frames three frames late, as a loaded machine may deliver them.
+    for (int i = 0; i < 233; ++i)
+        late.passMs(48);
+    late.passMs(16);
     EXPECT_EQ(late.state.top(), steady.state.top());
     EXPECT_EQ(late.state.phase(), steady.state.phase());
     // Several restarts and pauses fit in 11.2 seconds at 7/200 pixel per pass.
@@ -86,19 +94,68 @@ TEST(ScrollStateTest, LateFramesCatchUpOnTheirPasses)
 
 TEST(ScrollStateTest, ABlockedThreadFreezesTheStripInsteadOfJumping)
 {
+    // From a 100 ms synchronous sound to the 3 s lamp test: none moves the strip.
+    for (double stallMs : {100.0, 500.0, 800.0, 3000.0}) {
+        Scroll s;
+        s.speed = 5; // 100 pixels a second, 1.6 per 16 ms frame
+        s.wait = 0;
+        s.start();
+        s.passMs(16);
+        s.passMs(50);
+        const double before = s.state.top();
+        EXPECT_FALSE(s.passMs(stallMs)) << stallMs << " ms";
+        EXPECT_EQ(s.state.top(), before) << stallMs << " ms";
+        s.passMs(16); // then it goes on at its pace from where it stood
+        EXPECT_NEAR(s.state.top(), before - 1.6, 1e-6) << stallMs << " ms";
+    }
+}
+
+TEST(ScrollStateTest, OnlyGapsLongerThanTheCatchUpLimitAreStalls)
+{
+    const double limitMs = static_cast<double>(ScrollState::kMaxCatchUpNs) / kMs;
+    Scroll late, stalled;
+    late.speed = stalled.speed = 5; // 0.1 pixel a millisecond
+    late.wait = stalled.wait = 0;
+    late.start();
+    stalled.start();
+    late.passMs(16);
+    stalled.passMs(16);
+    late.passMs(limitMs);
+    stalled.passMs(limitMs + 1);
+    EXPECT_NEAR(late.state.top(), kWindow - 0.1 * (16 + limitMs), 1e-6);
+    EXPECT_NEAR(stalled.state.top(), kWindow - 1.6, 1e-6);
+}
+
+TEST(ScrollStateTest, AStallInsideThePauseDoesNotLengthenIt)
+{
     Scroll s;
-    s.speed = 5; // 100 pixels a second
-    s.wait = 0;
-    s.start();
+    s.speed = 5; // 0.1 pixel a millisecond
+    s.start();   // the pause ends 1500 ms from here
+    const qint64 pauseEnd = s.state.pauseEndNs();
     s.passMs(16);
-    s.passMs(50);
-    const double before = s.state.top();
-    s.passMs(3000); // a 3 s lamp test on the same thread
-    // At most one second's passes are caught up, not the three the gap holds.
-    EXPECT_NEAR(s.state.top(), before - 100.0, 0.1);
-    const double after = s.state.top();
-    s.passMs(16); // then it goes on at its pace
-    EXPECT_NEAR(s.state.top(), after - 1.6, 1e-6);
+    s.passMs(992); // blocked, but the pause goes on meanwhile
+    EXPECT_EQ(s.state.phase(), ScrollState::Phase::Pausing);
+    EXPECT_EQ(s.state.pauseEndNs(), pauseEnd);
+    while (s.now < pauseEnd + 420 * kMs)
+        s.passMs(16);
+    ASSERT_EQ(s.now, pauseEnd + 420 * kMs);
+    EXPECT_NEAR(s.state.top(), kWindow - 42.0, 1e-6)
+        << "the rise began when the pause was due to end";
+}
+
+TEST(ScrollStateTest, AStallOverThePausesEndStartsTheRiseWhereTheStripStood)
+{
+    Scroll s;
+    s.speed = 5;
+    s.start(); // the pause ends 1500 ms from here
+    const qint64 pauseEnd = s.state.pauseEndNs();
+    s.passMs(1000);
+    s.passMs(1500); // blocked from 1000 ms to 2500 ms
+    EXPECT_GT(s.now, pauseEnd);
+    EXPECT_EQ(s.state.phase(), ScrollState::Phase::Rising) << "no second pause after the stall";
+    EXPECT_EQ(s.state.top(), kWindow) << "the second the rise lost to the stall is not made up";
+    s.passMs(16);
+    EXPECT_NEAR(s.state.top(), kWindow - 1.6, 1e-6);
 }
 
 TEST(ScrollStateTest, SpeedAndWaitAreReadAnewAtEveryPassAndPause)
