@@ -1,12 +1,15 @@
 # make run   installs what is missing, builds and starts the program on the sample data
 # make test  installs what is missing, builds and runs every test
 # make fuzz  builds the fuzz targets with clang and runs each for 60 seconds
+# make package builds the Debian package (build-package/*.deb)
 BUILD ?= build
 FUZZ_BUILD ?= build-fuzz
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 60
 
-.PHONY: all deps configure build run test fuzz asan clean
+PACKAGE_BUILD ?= build-package
+
+.PHONY: all deps configure build run test fuzz asan package clean
 
 all: build
 
@@ -38,5 +41,12 @@ fuzz: deps
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_targets
 	tests/fuzz/run-all $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
+# The Debian package, built for /usr in a tree of its own.
+package: deps
+	cmake -S . -B $(PACKAGE_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DCMAKE_INSTALL_PREFIX=/usr -DBUILD_TESTING=OFF -DVANTA_BENCH=OFF
+	cmake --build $(PACKAGE_BUILD) -j $(JOBS)
+	cd $(PACKAGE_BUILD) && cpack -G DEB
+
 clean:
-	rm -rf $(BUILD) build-asan $(FUZZ_BUILD)
+	rm -rf $(BUILD) build-asan $(FUZZ_BUILD) $(PACKAGE_BUILD)

@@ -1,6 +1,8 @@
-// Where the program keeps its files of its own: the settings file beside the
-// executable, named after the executable's base name with ".in4", and the
-// folder that holds it (which other small files of the program share).
+// Where the program keeps its files of its own: the settings file, named
+// after the executable's base name with ".in4", and the folder that holds it
+// (which other small files of the program share). Beside the executable,
+// except for the installed program, which uses $XDG_CONFIG_HOME/<base name>/.
+// The folder may not exist yet: whoever writes there creates it.
 #pragma once
 
 #include <QString>
