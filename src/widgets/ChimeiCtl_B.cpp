@@ -77,6 +77,7 @@ void ChimeiCtl_B::setAppearance(int16_t value)
 
 void ChimeiCtl_B::SetChimei(const QString& name)
 {
+    setAccessibleName(name);
     const QByteArray bytes = sjis::fromUnicode(name);
     m_strip.clear(argbFromColorref(m_stripBack));
     m_windowBack = m_stripBack;

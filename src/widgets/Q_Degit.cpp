@@ -276,6 +276,8 @@ void Q_Degit::applySize()
 void Q_Degit::drawText(const QString& text)
 {
     using namespace degit;
+    // A screen reader hears what the cell shows, nothing when it is blank.
+    setAccessibleName(text.trimmed());
     m_surface.fill(colourOf(m_model.BackColor()));
 
     QPainterPath segments[segmentCount];

@@ -207,3 +207,11 @@ TEST_F(ChimeiCtlTest, TheFrameTimerDrivesTheScrollFromTheEventLoop)
 }
 
 } // namespace
+
+TEST_F(ChimeiCtlTest, AccessibleNameIsTheStopNameOnTheStrip)
+{
+    chimei.SetChimei(QStringLiteral("市役所前"));
+    EXPECT_EQ(chimei.accessibleName(), QStringLiteral("市役所前"));
+    chimei.SetChimei(QString());
+    EXPECT_EQ(chimei.accessibleName(), QString());
+}

@@ -325,3 +325,19 @@ TEST(DegitPaint, EachColourWriteRedrawsAtOnce)
     d.setDegitForeColor(0x00FFFF00); // cyan
     EXPECT_EQ(pixelAt(3, 1), QColor(0, 255, 255));
 }
+
+// Screen readers and tests read the cell without pixels.
+TEST(DegitPaint, AccessibleNameIsWhatTheCellShows)
+{
+    Q_Degit d;
+    style(d, 1, 2);
+    d.setFillZero(3);
+    d.setValue(5);
+    EXPECT_EQ(d.accessibleName(), QStringLiteral("005"));
+    d.setValue(QStringLiteral(" "));
+    EXPECT_EQ(d.accessibleName(), QString());
+    d.ResetDegit(true);
+    EXPECT_EQ(d.accessibleName(), QStringLiteral("8888"));
+    d.ResetDegit(false);
+    EXPECT_EQ(d.accessibleName(), QString());
+}
