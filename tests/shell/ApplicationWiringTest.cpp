@@ -98,6 +98,14 @@ TEST_F(WiringTest, OkPushesEachDisplayOptionToItsWidget)
         std::function<void()> check;
     };
     const auto colourOf = [](QLabel* l) { return l->palette().color(QPalette::WindowText); };
+    const auto paints = [](QWidget* w, const QColor& c) {
+        const QImage image = w->grab().toImage();
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (image.pixelColor(x, y) == c)
+                    return true;
+        return false;
+    };
     const Case cases[] = {
         {"auto display off hides labels 1..24",
          [](OptionModel& o) { o.setTick(Opt::SeiriAutoDisp, 0); },
@@ -113,8 +121,10 @@ TEST_F(WiringTest, OkPushesEachDisplayOptionToItsWidget)
          }},
         {"OFF label colour", [](OptionModel& o) { o.setColour(Opt::SeiriNumColor0, 0x0000FF); },
          [&] {
-             for (int k : {1, 24})
+             for (int k : {1, 24}) {
                  EXPECT_EQ(colourOf(label(k)), QColor(255, 0, 0)) << k;
+                 EXPECT_TRUE(paints(label(k), QColor(255, 0, 0))) << k; // not only the palette
+             }
          }},
         {"ON1 label colour is not used while OFF is selected",
          [](OptionModel& o) { o.setColour(Opt::SeiriNumColor1, 0x00FF00); },
