@@ -26,9 +26,9 @@ void FareDisplayBridge::ResetDegit(int cell, bool lit)
 
 void FareDisplayBridge::processPendingEvents()
 {
-    // Paint what is pending now, so the lamp test shows before the blocking wait.
+    // Handling the pending events paints what the writes before marked, and
+    // only that, so the lamp test shows before the blocking wait.
     QCoreApplication::processEvents(QEventLoop::AllEvents);
-    m_form1.repaint();
 }
 
 void FareDisplayBridge::SetChimei(const QString& name)

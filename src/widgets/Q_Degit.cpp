@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 namespace degit {
 
@@ -170,14 +171,42 @@ QPainterPath segmentPath(int16_t degitStyle, int16_t degitSize, bool bold, int s
     }
 }
 
+const QImage& cellImage(const CellLook& look)
+{
+    // Every cell of the panel shares a handful of looks: 24 cells with the same
+    // colours show at most 11 characters each.
+    static std::unordered_map<CellLook, QImage, CellLookHash> cache;
+    if (const auto it = cache.find(look); it != cache.end())
+        return it->second;
+    if (cache.size() >= 4096)
+        cache.clear();
+
+    const SizeClass size = sizeClass(look.size);
+    QImage image(size.cellWidth, size.height, QImage::Format_RGB32);
+    image.fill(colourOf(look.back));
+    QPainter p(&image);
+    // Plain bars sit on whole pixels; the other styles are smoothed.
+    p.setRenderHint(QPainter::Antialiasing, look.style == 1 || look.style == 2);
+    const QColor unlit = colourOf(look.base);
+    const QColor lit = colourOf(look.lit);
+    for (int s = 0; s < segmentCount; ++s)
+        p.fillPath(segmentPath(look.style, look.size, look.bold, s), unlit);
+    for (int s = 0; s < segmentCount; ++s) {
+        if (look.bits & (1u << s))
+            p.fillPath(segmentPath(look.style, look.size, look.bold, s), lit);
+    }
+    p.end();
+    return cache.emplace(look, std::move(image)).first->second;
+}
+
 } // namespace degit
 
 Q_Degit::Q_Degit(QWidget* parent) : QWidget(parent)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
-    applySize();
     // Nothing is drawn until the first redrawing write: only the background.
-    m_surface.fill(degit::colourOf(m_model.BackColor()));
+    m_blankBack = m_model.BackColor();
+    applySize();
 }
 
 void Q_Degit::setBaseForeColor(uint32_t colour)
@@ -266,55 +295,66 @@ QSize Q_Degit::sizeHint() const
 void Q_Degit::applySize()
 {
     setFixedSize(sizeHint());
-    if (m_surface.size() != sizeHint()) {
-        m_surface = QImage(sizeHint(), QImage::Format_RGB32);
-        m_surface.fill(degit::colourOf(m_model.BackColor()));
-    }
     updateGeometry();
 }
 
 void Q_Degit::drawText(const QString& text)
 {
-    using namespace degit;
-    // A screen reader hears what the cell shows, nothing when it is blank.
-    setAccessibleName(text.trimmed());
-    m_surface.fill(colourOf(m_model.BackColor()));
-
-    QPainterPath segments[segmentCount];
-    for (int s = 0; s < segmentCount; ++s)
-        segments[s] = segmentPath(m_model.DegitStyle(), m_model.DegitSize(), m_degitBold, s);
-
-    const int advance = m_model.cellWidth() + m_charExtra;
-    const int keta = m_model.Keta();
-    const QColor unlit = colourOf(m_model.BaseForeColor());
-    const QColor lit = colourOf(m_model.DegitForeColor());
-
-    QPainter p(&m_surface);
-    // Plain bars sit on whole pixels; the other styles are smoothed.
-    p.setRenderHint(QPainter::Antialiasing, m_model.DegitStyle() == 1 || m_model.DegitStyle() == 2);
-    const auto paintCell = [&](int cell, uint8_t bits, const QColor& colour) {
-        p.save();
-        p.translate(cell * advance, 0);
-        for (int s = 0; s < segmentCount; ++s) {
-            if (bits & (1u << s))
-                p.fillPath(segments[s], colour);
-        }
-        p.restore();
-    };
-    for (int cell = 0; cell < keta; ++cell)
-        paintCell(cell, allSegments, unlit);
-    // The text ends at the right edge: its characters fall on the last cells.
-    const int first = keta - static_cast<int>(text.size());
-    for (int i = 0; i < text.size(); ++i)
-        paintCell(first + i, segmentsOf(text.at(i)), lit);
-    p.end();
+    Shown next{text,
+               m_model.BackColor(),
+               m_model.BaseForeColor(),
+               m_model.DegitForeColor(),
+               m_model.DegitStyle(),
+               m_model.DegitSize(),
+               m_model.Keta()};
+    // A write that leaves the cell looking as it does paints nothing.
+    if (m_shown && *m_shown == next)
+        return;
+    if (!m_shown || m_shown->text != text) {
+        // A screen reader hears what the cell shows, nothing when it is blank.
+        setAccessibleName(text.trimmed());
+    }
+    m_shown = std::move(next);
+    m_dirty = true;
     update();
+}
+
+const QImage& Q_Degit::surface() const
+{
+    renderSurface();
+    return m_surface;
+}
+
+void Q_Degit::renderSurface() const
+{
+    using namespace degit;
+    const QSize size = sizeHint();
+    if (!m_dirty && m_surface.size() == size)
+        return;
+    m_dirty = false;
+    if (m_surface.size() != size)
+        m_surface = QImage(size, QImage::Format_RGB32);
+    if (!m_shown) {
+        m_surface.fill(colourOf(m_blankBack));
+        return;
+    }
+    const Shown& s = *m_shown;
+    const int advance = sizeClass(s.size).cellWidth + m_charExtra;
+    // The text ends at the right edge: its characters fall on the last cells.
+    const int first = s.keta - static_cast<int>(s.text.size());
+    QPainter p(&m_surface);
+    for (int cell = 0; cell < s.keta; ++cell) {
+        const int i = cell - first;
+        const uint8_t bits = i >= 0 ? segmentsOf(s.text.at(i)) : 0;
+        p.drawImage(cell * advance, 0,
+                    cellImage({s.style, s.size, m_degitBold, s.back, s.base, s.lit, bits}));
+    }
 }
 
 void Q_Degit::paintEvent(QPaintEvent* /*event*/)
 {
     QPainter p(this);
-    p.drawImage(0, 0, m_surface);
+    p.drawImage(0, 0, surface());
 }
 
 void Q_Degit::mouseDoubleClickEvent(QMouseEvent* event)

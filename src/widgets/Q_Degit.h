@@ -9,6 +9,8 @@
 #include <QImage>
 #include <QPainterPath>
 #include <QWidget>
+#include <functional>
+#include <optional>
 
 class Companion;
 
@@ -17,6 +19,29 @@ namespace degit {
 // origin, for a style (1 hexagonal slanted, 2 dotted, other plain bars) and a
 // size class.
 QPainterPath segmentPath(int16_t degitStyle, int16_t degitSize, bool bold, int segment);
+
+// One cell as drawn: its unlit 8 with the lit segments bits over it.
+struct CellLook
+{
+    int16_t style, size;
+    bool bold;
+    uint32_t back, base, lit;
+    uint8_t bits;
+    bool operator==(const CellLook&) const = default;
+};
+struct CellLookHash
+{
+    size_t operator()(const CellLook& k) const
+    {
+        size_t h = std::hash<uint64_t>()(uint64_t(k.back) << 32 | k.base);
+        h ^= std::hash<uint64_t>()(uint64_t(k.lit) << 32 | uint32_t(k.style) << 16 |
+                                   uint32_t(uint16_t(k.size)) << 8 | k.bits) +
+             0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2);
+        return h ^ size_t(k.bold);
+    }
+};
+// The picture of a cell, rendered once per look and kept.
+const QImage& cellImage(const CellLook& look);
 } // namespace degit
 
 class Q_Degit : public QWidget
@@ -76,8 +101,8 @@ public:
     void setCompanion(Companion* companion) { m_companion = companion; }
 
     QSize sizeHint() const override;
-    // What was drawn last; it stays until the next redraw.
-    const QImage& surface() const { return m_surface; }
+    // What the cell shows: the text and colours of the last redrawing write.
+    const QImage& surface() const;
 
 signals:
     void DblClick();
@@ -87,12 +112,25 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
+    // What a redrawing write fixed; painting happens once, at the next paint.
+    struct Shown
+    {
+        QString text;
+        uint32_t back, base, lit;
+        int16_t style, size, keta;
+        bool operator==(const Shown&) const = default;
+    };
+
     void drawDegit() { drawText(m_model.displayText()); }
     void drawText(const QString& text);
     void applySize();
+    void renderSurface() const;
 
     degit::DegitModel m_model;
-    QImage m_surface;
+    std::optional<Shown> m_shown; // empty until the first redrawing write
+    uint32_t m_blankBack = 0;     // the background shown before it
+    mutable QImage m_surface;
+    mutable bool m_dirty = true;
     Companion* m_companion = nullptr;
     // Settings of the "major version 5 and later" systems: no extra spacing,
     // bold (slightly thicker segments).

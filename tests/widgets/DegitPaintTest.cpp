@@ -3,7 +3,9 @@
 #include "widgets/Q_Degit.h"
 
 #include <QApplication>
+#include <QCryptographicHash>
 #include <QMouseEvent>
+#include <QPainter>
 
 #include <gtest/gtest.h>
 
@@ -340,4 +342,152 @@ TEST(DegitPaint, AccessibleNameIsWhatTheCellShows)
     EXPECT_EQ(d.accessibleName(), QStringLiteral("8888"));
     d.ResetDegit(false);
     EXPECT_EQ(d.accessibleName(), QString());
+}
+
+// A write that leaves the cell looking as it does paints nothing.
+TEST(DegitPaint, RepeatedWritesOfWhatTheCellShowsDoNotRepaint)
+{
+    Q_Degit d;
+    style(d, 1, 2);
+    d.setValue(120);
+    d.show();
+    QApplication::processEvents();
+    struct PaintCounter : QObject
+    {
+        int paints = 0;
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            paints += e->type() == QEvent::Paint;
+            return false;
+        }
+    } counter;
+    d.installEventFilter(&counter);
+
+    d.setValue(120);
+    d.setValue(QStringLiteral("120")); // shows the same digits
+    d.setBackColor(d.BackColor());
+    d.setDegitForeColor(d.DegitForeColor());
+    d.setDegitStyle(1);
+    QApplication::processEvents();
+    EXPECT_EQ(counter.paints, 0);
+
+    // Three writes before the next paint are drawn once.
+    d.setValue(7);
+    d.setBackColor(0x00F00000); // another blue
+    d.setValue(8);
+    QApplication::processEvents();
+    EXPECT_EQ(counter.paints, 1);
+    expectCells(d, "   8", "after three writes");
+}
+
+// The cells are drawn from kept pictures of one cell each; they must match
+// what painting every segment straight onto the row gives.
+TEST(DegitPaint, KeptCellPicturesPaintWhatDirectPaintingWould)
+{
+    const auto direct = [](const Q_Degit& d, const QString& text) {
+        QImage image(d.size(), QImage::Format_RGB32);
+        image.fill(QColor::fromRgb(0xFF000000u | (d.BackColor() & 0xFF) << 16 |
+                                   (d.BackColor() & 0xFF00) | (d.BackColor() >> 16 & 0xFF)));
+        const auto colour = [](uint32_t c) {
+            return QColor(int(c & 0xFF), int(c >> 8 & 0xFF), int(c >> 16 & 0xFF));
+        };
+        QPainter p(&image);
+        p.setRenderHint(QPainter::Antialiasing, d.DegitStyle() == 1 || d.DegitStyle() == 2);
+        const int cellWidth = d.width() / d.Keta();
+        for (int cell = 0; cell < d.Keta(); ++cell) {
+            const int i = cell - (d.Keta() - int(text.size()));
+            const std::string lit = i >= 0 ? expected(text.at(i).toLatin1()) : ".......";
+            const auto path = [&](int s) {
+                return degit::segmentPath(d.DegitStyle(), d.DegitSize(), true, s)
+                    .translated(cell * cellWidth, 0);
+            };
+            // The whole unlit 8 first, then the lit segments over it.
+            for (int s = 0; s < 7; ++s)
+                p.fillPath(path(s), colour(d.BaseForeColor()));
+            for (int s = 0; s < 7; ++s) {
+                if (lit[size_t(s)] != '.')
+                    p.fillPath(path(s), colour(d.DegitForeColor()));
+            }
+        }
+        return image;
+    };
+    for (int16_t degitStyle = 0; degitStyle <= 2; ++degitStyle) {
+        for (int16_t degitSize = 0; degitSize <= 3; ++degitSize) {
+            for (const char* text : {"8888", "120", "-1", " 05", ""}) {
+                Q_Degit d;
+                style(d, degitStyle, degitSize);
+                d.setBackColor(0x00102030);
+                d.setBaseForeColor(0x00405060);
+                d.setDegitForeColor(0x0070F0A0);
+                d.setValue(QString::fromLatin1(text));
+                // Painting every segment, unlit then lit, cell by cell, is the oracle.
+                const QImage want =
+                    direct(d, degit::displayText(d.Value(), d.ZeroMode(), d.FillZero(), d.Shift(),
+                                                 d.Keta()));
+                const QImage got = d.grab().toImage().convertToFormat(QImage::Format_RGB32);
+                ASSERT_EQ(got.size(), want.size());
+                EXPECT_TRUE(got == want)
+                    << "style " << degitStyle << ", size " << degitSize << ", \"" << text << "\"";
+            }
+        }
+    }
+}
+
+// Cells drawn the way the first release drew them, pixel for pixel: hashes of
+// the rendered rows taken from it, one row per style and size, for the values
+// 120, -1, " ", 5 filled to 3, 12258, then the lamp test's 8888.
+TEST(DegitPaint, CellsMatchTheFirstReleasesPixels)
+{
+    struct Row
+    {
+        int16_t style, size;
+        uint32_t hashes[6];
+    };
+    const Row rows[] = {
+        {0, 0, {0x511caa55, 0x403e14bd, 0xf4c695ce, 0x31e1492e, 0x6fe6d19b, 0x15618670}},
+        {0, 1, {0x96d77fbc, 0x7c8831e8, 0x7e01a096, 0xd8740dae, 0x152da2ae, 0xa5daa488}},
+        {0, 2, {0x79f740b6, 0xaee267a3, 0x5ce81837, 0x6b4e04d8, 0x2f2647ce, 0x64934f15}},
+        {0, 3, {0x68e58cc7, 0x99b160fe, 0x4b8b86a5, 0x676db148, 0xb4043dae, 0x91d40738}},
+        {1, 0, {0x7c9c6726, 0xea93a1ca, 0xae0d666f, 0xc1f7deaa, 0x5a1cdcc2, 0x672d8796}},
+        {1, 1, {0xb82b5ebb, 0x8afb5d7c, 0x71002771, 0x95d76037, 0x528c928e, 0x09bf06de}},
+        {1, 2, {0xd8f257de, 0xa5f8233d, 0x3bfc511b, 0x05b42783, 0x76ad79ac, 0xb8f234eb}},
+        {1, 3, {0x55194f70, 0xad9c622c, 0xc794eea8, 0x7680b8b3, 0xe1380a23, 0x4dd3474d}},
+        {2, 0, {0x07d2ddac, 0x215afda8, 0xa940a790, 0x233eed6f, 0xd7b83d1f, 0x7bcdc16a}},
+        {2, 1, {0x94753609, 0x240375bf, 0xaae6dec0, 0x295738a3, 0xea2e71b2, 0x091840b5}},
+        {2, 2, {0x220a5bca, 0x9e6fcbcf, 0xcf7c17ed, 0x031ccc80, 0x417b4426, 0x931b3088}},
+        {2, 3, {0x383e8a2c, 0x1385736d, 0xb7c5ebe2, 0x7a0b953e, 0x30b0ff3a, 0x892953ea}},
+    };
+    const auto hashOf = [](Q_Degit& d) {
+        const QImage img = d.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QByteArray h = QCryptographicHash::hash(
+            QByteArrayView(reinterpret_cast<const char*>(img.constBits()), img.sizeInBytes()),
+            QCryptographicHash::Sha1);
+        return uint32_t(uchar(h[0])) << 24 | uint32_t(uchar(h[1])) << 16 |
+               uint32_t(uchar(h[2])) << 8 | uint32_t(uchar(h[3]));
+    };
+    struct Shown
+    {
+        QVariant value;
+        int16_t fill;
+    };
+    const Shown values[] = {{120, 0}, {-1, 0}, {QStringLiteral(" "), 0}, {5, 3}, {12258, 0}};
+    for (const Row& r : rows) {
+        for (int i = 0; i < 5; ++i) {
+            Q_Degit d;
+            d.setDegitSize(r.size);
+            d.setDegitStyle(r.style);
+            d.setFillZero(values[i].fill);
+            d.setBackColor(0x102030);
+            d.setBaseForeColor(0x405060);
+            d.setDegitForeColor(0x70F0A0);
+            d.setValue(values[i].value);
+            EXPECT_EQ(hashOf(d), r.hashes[i])
+                << "style " << r.style << ", size " << r.size << ", value " << i;
+        }
+        Q_Degit d;
+        d.setDegitSize(r.size);
+        d.setDegitStyle(r.style);
+        d.ResetDegit(true);
+        EXPECT_EQ(hashOf(d), r.hashes[5]) << "style " << r.style << ", size " << r.size << ", 8888";
+    }
 }
