@@ -79,20 +79,33 @@ void ChimeiCtl_B::SetChimei(const QString& name)
 {
     setAccessibleName(name);
     const QByteArray bytes = sjis::fromUnicode(name);
-    m_strip.clear(argbFromColorref(m_stripBack));
+    const bool wasStill = !m_scroll.running();
+    const double topBefore = m_top;
+    const uint32_t windowBackBefore = m_windowBack;
     m_windowBack = m_stripBack;
-    m_window->update();
-    if (bytes.isEmpty()) {
-        m_top = 0;
-        return;
-    }
-    m_scroll.stop();
+
+    // The new strip is laid out aside, so that a name standing again as it
+    // stood paints nothing.
     const int byteCount = LenB_ASCII(bytes);
     const ChimeiLayout layout = ChimeiLayout::forByteCount(byteCount, m_mode);
-    m_strip.reset(layout.stripHeight, argbFromColorref(m_stripBack));
-    m_top = layout.scrolls ? ChimeiLayout::kWindowHeight : 0;
-    for (int k = 1; k <= ChimeiLayout::unitCount(byteCount); ++k)
-        DrawDot16(2, layout.unitTop(k), MidB_ASCII(bytes, 2 * k - 1, 2));
+    ChimeiStrip next(bytes.isEmpty() ? m_strip.height() : layout.stripHeight,
+                     argbFromColorref(m_stripBack));
+    if (bytes.isEmpty()) {
+        // The empty name blanks the strip and lets a running scroll go on.
+        m_top = 0;
+    } else {
+        m_scroll.stop();
+        m_top = layout.scrolls ? ChimeiLayout::kWindowHeight : 0;
+        for (int k = 1; k <= ChimeiLayout::unitCount(byteCount); ++k)
+            drawUnit(next, 2, layout.unitTop(k), MidB_ASCII(bytes, 2 * k - 1, 2));
+    }
+    const bool unchanged = wasStill && !m_scroll.running() && m_top == topBefore &&
+                           m_windowBack == windowBackBefore && next == m_strip;
+    m_strip = std::move(next);
+    if (!unchanged)
+        m_window->update();
+    if (bytes.isEmpty())
+        return;
     if (!layout.scrolls) {
         m_frameTimer.stop();
         return;
@@ -108,9 +121,16 @@ void ChimeiCtl_B::DrawDot16(int x, int y, const QByteArray& unit)
 {
     if (unit.isEmpty())
         return;
-    m_strip.drawDots(x, y, m_renderer.render(unit, m_fontMode, m_fontBold),
-                     argbFromColorref(m_stripFore));
+    drawUnit(m_strip, x, y, unit);
     m_window->update();
+}
+
+void ChimeiCtl_B::drawUnit(ChimeiStrip& strip, int x, int y, const QByteArray& unit)
+{
+    if (unit.isEmpty())
+        return;
+    strip.drawDots(x, y, m_renderer.render(unit, m_fontMode, m_fontBold),
+                   argbFromColorref(m_stripFore));
 }
 
 void ChimeiCtl_B::Refresh()

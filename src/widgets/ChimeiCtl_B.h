@@ -74,6 +74,8 @@ private:
 
     ChimeiCtl_B(std::unique_ptr<ElapsedScrollTime> ownTime, ScrollTime* time, QWidget* parent);
 
+    // Draws into strip without repainting.
+    void drawUnit(ChimeiStrip& strip, int x, int y, const QByteArray& unit);
     void setTop(double top);
     void scheduleFrame(qint64 nowNs);
     void paintWindow(QPainter& painter) const;

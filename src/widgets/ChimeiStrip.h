@@ -29,6 +29,8 @@ public:
     // Dot (a, b) of dots lights pixel (x + 2a, y + 2b); pixels off the strip are lost.
     void drawDots(int x, int y, const Glyph16& dots, uint32_t rgb);
 
+    bool operator==(const ChimeiStrip&) const = default;
+
 private:
     size_t index(int x, int y) const
     {

@@ -2,6 +2,8 @@
 // and the scroll driven through a clock the test moves.
 #include "widgets/ChimeiCtl_B.h"
 #include "ManualScrollTime.h"
+
+#include <QApplication>
 #include "text/Sjis.h"
 #include "widgets/GlyphRenderer.h"
 
@@ -214,4 +216,36 @@ TEST_F(ChimeiCtlTest, AccessibleNameIsTheStopNameOnTheStrip)
     EXPECT_EQ(chimei.accessibleName(), QStringLiteral("市役所前"));
     chimei.SetChimei(QString());
     EXPECT_EQ(chimei.accessibleName(), QString());
+}
+
+TEST_F(ChimeiCtlTest, TheSameStandingNameAgainPaintsNothing)
+{
+    chimei.show();
+    chimei.SetChimei(QStringLiteral("駅前"));
+    QApplication::processEvents();
+    struct PaintCounter : QObject
+    {
+        int paints = 0;
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            paints += e->type() == QEvent::Paint;
+            return false;
+        }
+    } counter;
+    QWidget* window = chimei.findChild<QWidget*>(QStringLiteral("Picture2"));
+    ASSERT_NE(window, nullptr);
+    window->installEventFilter(&counter);
+
+    chimei.SetChimei(QStringLiteral("駅前"));
+    QApplication::processEvents();
+    EXPECT_EQ(counter.paints, 0);
+
+    // Another colour for the dots makes the same name look different.
+    chimei.setForeColor(0x0000FF);
+    chimei.SetChimei(QStringLiteral("駅前"));
+    QApplication::processEvents();
+    EXPECT_EQ(counter.paints, 1);
+    chimei.SetChimei(QStringLiteral("本町"));
+    QApplication::processEvents();
+    EXPECT_EQ(counter.paints, 2);
 }
