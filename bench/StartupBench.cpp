@@ -6,7 +6,10 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <vector>
 
 namespace {
 
@@ -57,36 +60,49 @@ Sample measure(X11Client& x, const QString& display, const QString& exe)
     return s;
 }
 
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? -1 : v.size() % 2 ? v[v.size() / 2]
+                                          : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+}
+
 } // namespace
 
+// Runs the program and the bare window in turn, ROUNDS times each (30 unless
+// given as the first argument), and prints the medians and their ratios, so
+// that a busy machine slows both alike.
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 30;
     XvfbServer xvfb;
     if (!xvfb.ok()) {
         std::fprintf(stderr, "Xvfb did not start\n");
         return 1;
     }
     X11Client x(xvfb.display());
-    const int rounds = 5;
-    for (const auto& [name, exe] :
-         {std::pair{"Vanta_000", VANTA_EXE}, std::pair{"bare Qt window", BARE_EXE}}) {
-        double total = 0;
-        long peak = 0;
-        int ok = 0;
-        for (int i = 0; i < rounds; ++i) {
-            const Sample s = measure(x, xvfb.display(), QString::fromUtf8(exe));
+    const char* names[2] = {"Vanta_000", "bare Qt window"};
+    const char* exes[2] = {VANTA_EXE, BARE_EXE};
+    std::vector<double> paintMs[2], peakKb[2];
+    for (int i = 0; i < rounds; ++i) {
+        for (int k = 0; k < 2; ++k) {
+            const Sample s = measure(x, xvfb.display(), QString::fromUtf8(exes[k]));
             if (s.firstPaintMs < 0)
                 continue;
-            total += s.firstPaintMs;
-            peak = std::max(peak, s.peakKb);
-            ++ok;
+            paintMs[k].push_back(s.firstPaintMs);
+            peakKb[k].push_back(double(s.peakKb));
         }
-        if (ok == 0)
-            std::printf("%-16s no first paint seen\n", name);
-        else
-            std::printf("%-16s first paint %.1f ms (mean of %d), peak memory %ld KiB\n", name,
-                        total / ok, ok, peak);
     }
+    for (int k = 0; k < 2; ++k) {
+        if (paintMs[k].empty()) {
+            std::printf("%-16s no first paint seen\n", names[k]);
+            return 1;
+        }
+        std::printf("%-16s first paint %6.1f ms, peak memory %6.1f MiB (medians of %zu runs)\n",
+                    names[k], median(paintMs[k]), median(peakKb[k]) / 1024, paintMs[k].size());
+    }
+    std::printf("ratio: first paint %.2f x, peak memory %.2f x\n",
+                median(paintMs[0]) / median(paintMs[1]), median(peakKb[0]) / median(peakKb[1]));
     return 0;
 }
