@@ -1,12 +1,10 @@
 #include "tools/Hy3Tool.h"
 
-#include "core/Errors.h"
 #include "fare/FareFile.h"
 #include "text/Sjis.h"
 #include "tools/RouteCsv.h"
 
-#include <QFile>
-#include <QSaveFile>
+#include <new>
 
 namespace hy3 {
 
@@ -27,30 +25,23 @@ CommandResult failure(int code, const QString& message)
     return r;
 }
 
-std::optional<QByteArray> readWholeFile(const QString& path, QString& error)
+// Bytes after the largest possible file's last record are never read.
+constexpr qint64 kLongestFareFile = 2 + qint64{kFareRows} * (kFixedRecordBytes + 0xFFFF);
+
+CommandResult outOfMemory(const QString& file)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) {
-        error = QStringLiteral("%1: cannot open: %2").arg(path, f.errorString());
-        return std::nullopt;
-    }
-    QByteArray bytes = f.readAll();
-    if (f.error() != QFileDevice::NoError) {
-        error = QStringLiteral("%1: cannot read: %2").arg(path, f.errorString());
-        return std::nullopt;
-    }
-    return bytes;
+    return failure(ExitBadInput, QStringLiteral("%1: out of memory").arg(file));
 }
 
 CommandResult dump(const QString& path)
 {
-    QString error;
-    const auto bytes = readWholeFile(path, error);
-    if (!bytes)
-        return failure(ExitBadInput, error);
+    FileBytes file;
+    if (auto error = readRegularFile(path, kLongestFareFile, LongerFile::ReadStart, file))
+        return failure(ExitBadInput, *error);
+    const QByteArray& bytes = file.bytes;
 
     // Section 0 keeps the display's section rule out of a dump.
-    const FareFileResult parsed = parseFareFile(*bytes, 0);
+    const FareFileResult parsed = parseFareFile(bytes, 0);
     switch (parsed.status) {
     case FareFileStatus::Ok:
     case FareFileStatus::NoRecords:
@@ -68,9 +59,10 @@ CommandResult dump(const QString& path)
     case FareFileStatus::Truncated:
         if (parsed.errorRecord == 0)
             return failure(ExitBadInput,
-                           QStringLiteral("%1: truncated at byte offset %2: no record count")
+                           QStringLiteral("%1: %2 byte(s): too short for the 2-byte record count "
+                                          "a fare data file starts with")
                                .arg(path)
-                               .arg(parsed.errorOffset));
+                               .arg(bytes.size()));
         return failure(ExitBadInput,
                        QStringLiteral("%1: truncated at byte offset %2: record %3 of %4 is "
                                       "incomplete")
@@ -93,26 +85,29 @@ CommandResult dump(const QString& path)
     }
     if (parsed.status == FareFileStatus::NoRecords)
         r.messages << QStringLiteral("%1: warning: the file holds no records").arg(path);
-    if (offset < bytes->size())
+    if (offset < file.fileSize)
         r.messages << QStringLiteral("%1: warning: %2 byte(s) after the last record, from byte "
                                      "offset %3, are ignored")
                           .arg(path)
-                          .arg(bytes->size() - offset)
+                          .arg(file.fileSize - offset)
                           .arg(offset);
     r.standardOutput = writeStopTable(parsed.records).toUtf8();
     return r;
 }
 
+// The rows of a CSV source; the bytes stay in file for the reader's life.
+std::optional<QString> readSource(const QString& path, FileBytes& file)
+{
+    return readRegularFile(path, kLongestSource, LongerFile::Refuse, file);
+}
+
 template <typename Reader> CommandResult convert(const QString& in, const QString& out, Reader read)
 {
-    QString error;
-    const auto bytes = readWholeFile(in, error);
-    if (!bytes)
-        return failure(ExitBadInput, error);
-    const auto csv = readCsv(*bytes);
-    if (csv.error)
-        return failure(ExitBadInput, located(in, *csv.error));
-    const auto output = read(csv.value.rows);
+    FileBytes file;
+    if (auto error = readSource(in, file))
+        return failure(ExitBadInput, *error);
+    CsvReader rows(file.bytes);
+    const auto output = read(rows);
     if (output.error)
         return failure(ExitBadInput, located(in, *output.error));
     if (const auto writeError = writeFileAtomically(out, output.value))
@@ -122,7 +117,7 @@ template <typename Reader> CommandResult convert(const QString& in, const QStrin
 
 template <typename ReadRecords> auto fareFileFrom(ReadRecords readRecords)
 {
-    return [readRecords](const std::vector<CsvRow>& rows) {
+    return [readRecords](RowSource& rows) {
         Parsed<QByteArray> result;
         const auto records = readRecords(rows);
         if (records.error) {
@@ -135,15 +130,50 @@ template <typename ReadRecords> auto fareFileFrom(ReadRecords readRecords)
     };
 }
 
-Parsed<QByteArray> tapeFileFrom(const std::vector<CsvRow>& rows)
+// Reads a source as the command its first line suggests would, writing nothing.
+CommandResult check(const QString& in)
 {
-    Parsed<QByteArray> result;
-    const auto lines = readTapeSource(rows);
-    if (lines.error)
-        result.error = lines.error;
-    else
-        result.value = writeTapeFile(lines.value);
-    return result;
+    FileBytes file;
+    if (auto error = readSource(in, file))
+        return failure(ExitBadInput, *error);
+    CsvReader probe(file.bytes);
+    const SourceKind kind = sourceKindOf(probe);
+    CsvReader rows(file.bytes);
+    QString what;
+    std::optional<InputError> error;
+    switch (kind) {
+    case SourceKind::StopTable:
+    case SourceKind::Triangle: {
+        const auto records =
+            kind == SourceKind::StopTable ? readStopTable(rows) : readTriangleRoute(rows);
+        error = records.error;
+        what = QStringLiteral("%1 for %2: %3 stops")
+                   .arg(kind == SourceKind::StopTable ? QStringLiteral("a stop table")
+                                                      : QStringLiteral("a fare-table route"),
+                        kind == SourceKind::StopTable ? QStringLiteral("build")
+                                                      : QStringLiteral("triangle"))
+                   .arg(records.value.size());
+        break;
+    }
+    case SourceKind::Tape: {
+        qsizetype lines = 0;
+        const auto tape = checkTapeSource(rows, lines);
+        error = tape;
+        what = QStringLiteral("an announcement list for tape: %1 announcement(s)").arg(lines);
+        break;
+    }
+    }
+    if (error) {
+        const char* as = kind == SourceKind::StopTable  ? "a stop table for build"
+                         : kind == SourceKind::Triangle ? "a fare-table route for triangle"
+                                                        : "an announcement list for tape";
+        return failure(
+            ExitBadInput,
+            QStringLiteral("%1 (read as %2)").arg(located(in, *error), QLatin1String(as)));
+    }
+    CommandResult r;
+    r.standardOutput = QStringLiteral("%1: %2\n").arg(in, what).toUtf8();
+    return r;
 }
 
 CommandResult usage(const QString& what)
@@ -183,28 +213,22 @@ QString helpText()
         "      fare display), sound flag (1..3 chooses a pre-announcement sound).\n"
         "      Example: vanta-hy3 tape announcements120.csv 120tp.csv\n"
         "\n"
-        "Input CSV may be UTF-8 (with or without a byte-order mark) or Shift-JIS. Errors\n"
-        "read FILE:LINE:COLUMN: what, where COLUMN counts fields from 1; nothing is written\n"
-        "then. Exit status: 0 done, 1 refused input or failed write, 2 wrong usage.\n");
+        "  vanta-hy3 check IN.csv...\n"
+        "      Reads each CSV as build, triangle or tape would (a line [stops] first means\n"
+        "      triangle, three fields ending in two numbers mean tape, anything else build)\n"
+        "      and reports what it holds or its first error, writing no file.\n"
+        "      Example: vanta-hy3 check route120.csv announcements120.csv\n"
+        "\n"
+        "Input CSV may be UTF-8 (with or without a byte-order mark) or Shift-JIS, at most\n"
+        "64 MiB. Errors read FILE:LINE:COLUMN: what, where COLUMN counts fields from 1;\n"
+        "nothing is written then. Outputs are replaced whole or not at all and must be\n"
+        "regular files (a symbolic link to one is followed). Exit status: 0 done, 1 refused\n"
+        "input or failed write, 2 wrong usage.\n");
 }
 
-std::optional<QString> writeFileAtomically(const QString& path, const QByteArray& bytes)
-{
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return QStringLiteral("%1: cannot write: %2").arg(path, file.errorString());
-    // commit() alone can rename a short file into place when the disk is full.
-    if (file.write(bytes) != bytes.size() || !file.flush()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        return QStringLiteral("%1: cannot write: %2").arg(path, reason);
-    }
-    if (!file.commit())
-        return QStringLiteral("%1: cannot write: %2").arg(path, file.errorString());
-    return std::nullopt;
-}
+namespace {
 
-CommandResult runCommand(const QStringList& arguments)
+CommandResult runUnescaped(const QStringList& arguments)
 {
     if (arguments.isEmpty())
         return usage(QStringLiteral("no command given"));
@@ -218,7 +242,28 @@ CommandResult runCommand(const QStringList& arguments)
     if (command == u"dump") {
         if (operands != 1)
             return usage(QStringLiteral("dump takes one file"));
-        return dump(arguments[1]);
+        try {
+            return dump(arguments[1]);
+        } catch (const std::bad_alloc&) {
+            return outOfMemory(arguments[1]);
+        }
+    }
+    if (command == u"check") {
+        if (operands < 1)
+            return usage(QStringLiteral("check takes one or more files"));
+        CommandResult all;
+        for (const QString& in : arguments.sliced(1)) {
+            CommandResult one;
+            try {
+                one = check(in);
+            } catch (const std::bad_alloc&) {
+                one = outOfMemory(in);
+            }
+            all.standardOutput += one.standardOutput;
+            all.messages += one.messages;
+            all.exitCode = std::max(all.exitCode, one.exitCode);
+        }
+        return all;
     }
     const bool build = command == u"build";
     const bool triangle = command == u"triangle";
@@ -229,11 +274,41 @@ CommandResult runCommand(const QStringList& arguments)
         return usage(QStringLiteral("%1 takes an input and an output file").arg(command));
     const QString& in = arguments[1];
     const QString& out = arguments[2];
-    if (build)
-        return convert(in, out, fareFileFrom(readStopTable));
-    if (triangle)
-        return convert(in, out, fareFileFrom(readTriangleRoute));
-    return convert(in, out, tapeFileFrom);
+    try {
+        if (build)
+            return convert(in, out, fareFileFrom(readStopTable));
+        if (triangle)
+            return convert(in, out, fareFileFrom(readTriangleRoute));
+        return convert(in, out, tapeFileFrom);
+    } catch (const std::bad_alloc&) {
+        return outOfMemory(in);
+    }
+}
+
+} // namespace
+
+CommandResult runCommand(const QStringList& arguments)
+{
+    CommandResult r = runUnescaped(arguments);
+    // Messages quote file names and input text, which may hold anything.
+    for (QString& m : r.messages)
+        m = escapeControls(m);
+    return r;
+}
+
+int finishCommand(const CommandResult& result, int outFd, int errFd)
+{
+    int exitCode = result.exitCode;
+    QByteArray errors;
+    for (const QString& m : result.messages)
+        errors += m.toUtf8() + '\n';
+    if (auto reason = writeAll(outFd, result.standardOutput)) {
+        errors += QStringLiteral("standard output: write error: %1\n").arg(*reason).toUtf8();
+        exitCode = std::max<int>(exitCode, ExitBadInput);
+    }
+    // Nowhere is left to report a failure of the error stream itself.
+    (void)writeAll(errFd, errors);
+    return exitCode;
 }
 
 } // namespace hy3
