@@ -196,7 +196,8 @@ TEST(Hy3Exe, MessagesShowControlCharactersEscapedAndWhole)
 {
     QTemporaryDir dir;
     const QString csv = dir.filePath(QStringLiteral("bad.csv"));
-    ASSERT_TRUE(writeFile(csv, QByteArray("n,t\nA,1\x00x\x1b]0;owned\x07\nB,2\n", 26)));
+    static const char kBad[] = "n,t\nA,1\x00x\x1b]0;owned\x07\nB,2\n";
+    ASSERT_TRUE(writeFile(csv, QByteArray(kBad, sizeof kBad - 1)));
     const ProcessRun r = run({QStringLiteral("check"), csv});
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_EQ(r.err,
