@@ -2,7 +2,12 @@
 
 #include "fare/FareFile.h"
 #include "text/Sjis.h"
+#include "tools/GtfsImport.h"
 #include "tools/RouteCsv.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
 
 #include <new>
 
@@ -181,6 +186,86 @@ CommandResult usage(const QString& what)
     return failure(ExitUsage, QStringLiteral("vanta-hy3: %1; see vanta-hy3 --help").arg(what));
 }
 
+// The panel's fare cells show Fare(1)..Fare(24).
+constexpr int kShownFares = 24;
+
+// gtfs FEED --route ROUTE_ID [--trip TRIP_ID] OUT_FOLDER NUMBER, options anywhere.
+CommandResult gtfs(const QStringList& arguments)
+{
+    QStringList operands;
+    std::optional<QString> routeId;
+    std::optional<QString> tripId;
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString& a = arguments[i];
+        std::optional<QString>* option = a == u"--route"  ? &routeId
+                                         : a == u"--trip" ? &tripId
+                                                          : nullptr;
+        if (option) {
+            if (i + 1 >= arguments.size())
+                return usage(QStringLiteral("%1 needs a value").arg(a));
+            *option = arguments[++i];
+        } else if (a.startsWith(u"--route=")) {
+            routeId = a.sliced(8);
+        } else if (a.startsWith(u"--trip=")) {
+            tripId = a.sliced(7);
+        } else if (a.startsWith(u"--")) {
+            return usage(QStringLiteral("gtfs has no option %1").arg(a));
+        } else {
+            operands << a;
+        }
+    }
+    if (!routeId)
+        return usage(QStringLiteral("gtfs needs --route ROUTE_ID"));
+    if (operands.size() != 3)
+        return usage(QStringLiteral("gtfs takes a feed, an output folder and a route number"));
+    const QString& feedPath = operands[0];
+    const QString& folder = operands[1];
+    // The display reads the route's files by the number without leading zeros.
+    static const QRegularExpression routeNumber(QStringLiteral("^[0-9]{1,5}$"));
+    if (!routeNumber.match(operands[2]).hasMatch())
+        return usage(QStringLiteral("route number \"%1\" is not 1 to 5 digits").arg(operands[2]));
+    const QString name = QString::number(operands[2].toInt());
+    if (!QFileInfo(folder).isDir())
+        return failure(ExitBadInput, QStringLiteral("%1: cannot write: not a folder").arg(folder));
+
+    try {
+        GtfsFeed feed;
+        if (auto error = feed.open(feedPath))
+            return failure(ExitBadInput, *error);
+        const GtfsImport imported = importGtfsRoute(feed, *routeId, tripId);
+        if (imported.error)
+            return failure(ExitBadInput, *imported.error);
+        const GtfsRoute& route = imported.route;
+        const QString fareFile = QDir(folder).filePath(name + QStringLiteral(".hy3"));
+        const QString tapeFile = QDir(folder).filePath(name + QStringLiteral("tp.csv"));
+        if (auto error = writeFilesAtomically({{fareFile, writeFareFile(route.stops)},
+                                               {tapeFile, writeTapeFile(route.announcements)}}))
+            return failure(ExitBadInput, *error);
+
+        CommandResult r;
+        r.messages = imported.warnings;
+        if (route.tickets > kShownFares)
+            r.messages << QStringLiteral("%1: warning: %2 ticket numbers; the display shows the "
+                                         "fares of tickets 1..24")
+                              .arg(fareFile)
+                              .arg(route.tickets);
+        QString summary = QStringLiteral("%1: trip %2, %3 stops, %4 ticket number(s)")
+                              .arg(fareFile, route.tripId)
+                              .arg(route.stops.size())
+                              .arg(route.tickets);
+        if (route.sameZoneCells > 0)
+            summary +=
+                QStringLiteral(", %1 yen (the lowest fare) within one zone").arg(route.lowestFare);
+        summary += QStringLiteral("\n%1: %2 announcement(s)\n")
+                       .arg(tapeFile)
+                       .arg(route.announcements.size());
+        r.standardOutput = summary.toUtf8();
+        return r;
+    } catch (const std::bad_alloc&) {
+        return outOfMemory(feedPath);
+    }
+}
+
 } // namespace
 
 QString helpText()
@@ -212,6 +297,17 @@ QString helpText()
         "      Writes an announcement file (Shift-JIS) from lines of text, link (1 steps the\n"
         "      fare display), sound flag (1..3 chooses a pre-announcement sound).\n"
         "      Example: vanta-hy3 tape announcements120.csv 120tp.csv\n"
+        "\n"
+        "  vanta-hy3 gtfs FEED --route ROUTE_ID [--trip TRIP_ID] OUT_FOLDER NUMBER\n"
+        "      Imports one trip pattern of a route of a GTFS-JP feed (a zip archive or a\n"
+        "      folder) as NUMBER.hy3 and NUMBERtp.csv in OUT_FOLDER: the trip's stops in\n"
+        "      order, a ticket number for each fare zone the trip enters, the fares of\n"
+        "      fare_attributes.txt and fare_rules.txt (rules for the route first, then\n"
+        "      rules for all routes), and a linked announcement \"次は、…です。\" for every\n"
+        "      stop after the first. Boarding and alighting in one zone without a rule of\n"
+        "      its own costs the route's lowest fare. Without --trip the route must run a\n"
+        "      single trip pattern; otherwise the patterns are listed.\n"
+        "      Example: vanta-hy3 gtfs feed.zip --route 1001 . 120\n"
         "\n"
         "  vanta-hy3 check IN.csv...\n"
         "      Reads each CSV as build, triangle or tape would (a line [stops] first means\n"
@@ -265,6 +361,8 @@ CommandResult runUnescaped(const QStringList& arguments)
         }
         return all;
     }
+    if (command == u"gtfs")
+        return gtfs(arguments.sliced(1));
     const bool build = command == u"build";
     const bool triangle = command == u"triangle";
     const bool tape = command == u"tape";

@@ -1,4 +1,4 @@
-// The commands of vanta-hy3 (dump, build, triangle, tape, check, --help),
+// The commands of vanta-hy3 (dump, build, triangle, tape, check, gtfs, --help),
 // callable without a process so that tests see their messages and exit codes.
 #pragma once
 

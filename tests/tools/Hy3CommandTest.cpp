@@ -478,6 +478,6 @@ TEST_F(Hy3Command, UsageErrors)
     }
     const CommandResult help = runCommand({QStringLiteral("--help")});
     EXPECT_EQ(help.exitCode, ExitOk);
-    for (const char* command : {"dump", "build", "triangle", "tape", "check", "Example"})
+    for (const char* command : {"dump", "build", "triangle", "tape", "check", "gtfs", "Example"})
         EXPECT_TRUE(help.standardOutput.contains(command)) << command;
 }

@@ -218,3 +218,51 @@ TEST(Hy3Exe, CheckWritesNothingAndReportsOnStandardOutput)
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
               QStringList{QStringLiteral("route.csv")});
 }
+
+TEST(Hy3Exe, GtfsImportReportsOnTheStreamsWithItsExitStatus)
+{
+    QTemporaryDir dir;
+    const QString feed = dir.filePath(QStringLiteral("feed"));
+    const QString out = dir.filePath(QStringLiteral("out"));
+    ASSERT_TRUE(QDir().mkpath(feed) && QDir().mkpath(out));
+    const auto writeFeed = [&](const char* currency) {
+        const std::pair<const char*, QByteArray> files[] = {
+            {"stops.txt", "stop_id,stop_name,zone_id\nA,駅前,1\nB,本町,2\n"},
+            {"routes.txt", "route_id,route_type\nR,3\n"},
+            {"trips.txt", "route_id,service_id,trip_id\nR,WD,T\n"},
+            {"stop_times.txt", "trip_id,stop_id,stop_sequence\nT,A,1\nT,B,2\n"},
+            {"fare_attributes.txt", QByteArray("fare_id,price,currency_type\nF,200,") + currency},
+            {"fare_rules.txt", "fare_id,route_id,origin_id,destination_id\nF,R,1,2\n"},
+        };
+        for (const auto& [name, bytes] : files)
+            ASSERT_TRUE(writeFile(QDir(feed).filePath(QLatin1String(name)), bytes));
+    };
+
+    writeFeed("JPY");
+    const ProcessRun done = run({QStringLiteral("gtfs"), feed, QStringLiteral("--route"),
+                                 QStringLiteral("R"), out, QStringLiteral("5")});
+    EXPECT_EQ(done.exitCode, 0) << done.err.constData();
+    EXPECT_EQ(done.out, (QStringLiteral("%1/5.hy3: trip T, 2 stops, 2 ticket number(s), 200 yen "
+                                        "(the lowest fare) within one zone\n%1/5tp.csv: 1 "
+                                        "announcement(s)\n")
+                             .arg(out))
+                            .toUtf8());
+    EXPECT_TRUE(done.err.isEmpty());
+    const ProcessRun dumped =
+        run({QStringLiteral("dump"), QDir(out).filePath(QStringLiteral("5.hy3"))});
+    EXPECT_TRUE(dumped.out.endsWith("\n駅前,1,200\n本町,2,200,200\n")) << dumped.out.constData();
+
+    ASSERT_TRUE(QDir(out).removeRecursively() && QDir().mkpath(out));
+    writeFeed("EUR");
+    const ProcessRun refused = run({QStringLiteral("gtfs"), feed, QStringLiteral("--route"),
+                                    QStringLiteral("R"), out, QStringLiteral("5")});
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_EQ(refused.err, (feed + QStringLiteral("/fare_attributes.txt:2: fare \"F\" is in "
+                                                  "currency_type \"EUR\": the display shows yen, "
+                                                  "so only JPY fares can be imported\n"))
+                               .toUtf8());
+    EXPECT_TRUE(refused.out.isEmpty());
+    EXPECT_TRUE(QDir(out).isEmpty());
+
+    EXPECT_EQ(run({QStringLiteral("gtfs"), feed, out, QStringLiteral("5")}).exitCode, 2);
+}
