@@ -135,6 +135,19 @@ template <typename ReadRecords> auto fareFileFrom(ReadRecords readRecords)
     };
 }
 
+QString kindText(SourceKind kind)
+{
+    switch (kind) {
+    case SourceKind::StopTable:
+        return QStringLiteral("a stop table for build");
+    case SourceKind::Triangle:
+        return QStringLiteral("a fare-table route for triangle");
+    case SourceKind::Tape:
+        break;
+    }
+    return QStringLiteral("an announcement list for tape");
+}
+
 // Reads a source as the command its first line suggests would, writing nothing.
 CommandResult check(const QString& in)
 {
@@ -144,40 +157,23 @@ CommandResult check(const QString& in)
     CsvReader probe(file.bytes);
     const SourceKind kind = sourceKindOf(probe);
     CsvReader rows(file.bytes);
-    QString what;
     std::optional<InputError> error;
-    switch (kind) {
-    case SourceKind::StopTable:
-    case SourceKind::Triangle: {
+    QString holds;
+    if (kind == SourceKind::Tape) {
+        qsizetype lines = 0;
+        error = checkTapeSource(rows, lines);
+        holds = QStringLiteral("%1 announcement(s)").arg(lines);
+    } else {
         const auto records =
             kind == SourceKind::StopTable ? readStopTable(rows) : readTriangleRoute(rows);
         error = records.error;
-        what = QStringLiteral("%1 for %2: %3 stops")
-                   .arg(kind == SourceKind::StopTable ? QStringLiteral("a stop table")
-                                                      : QStringLiteral("a fare-table route"),
-                        kind == SourceKind::StopTable ? QStringLiteral("build")
-                                                      : QStringLiteral("triangle"))
-                   .arg(records.value.size());
-        break;
+        holds = QStringLiteral("%1 stops").arg(records.value.size());
     }
-    case SourceKind::Tape: {
-        qsizetype lines = 0;
-        const auto tape = checkTapeSource(rows, lines);
-        error = tape;
-        what = QStringLiteral("an announcement list for tape: %1 announcement(s)").arg(lines);
-        break;
-    }
-    }
-    if (error) {
-        const char* as = kind == SourceKind::StopTable  ? "a stop table for build"
-                         : kind == SourceKind::Triangle ? "a fare-table route for triangle"
-                                                        : "an announcement list for tape";
-        return failure(
-            ExitBadInput,
-            QStringLiteral("%1 (read as %2)").arg(located(in, *error), QLatin1String(as)));
-    }
+    if (error)
+        return failure(ExitBadInput,
+                       QStringLiteral("%1 (read as %2)").arg(located(in, *error), kindText(kind)));
     CommandResult r;
-    r.standardOutput = QStringLiteral("%1: %2\n").arg(in, what).toUtf8();
+    r.standardOutput = QStringLiteral("%1: %2: %3\n").arg(in, kindText(kind), holds).toUtf8();
     return r;
 }
 
