@@ -1,12 +1,15 @@
 #include "tools/Hy3Tool.h"
 
-#include "core/Errors.h"
 #include "fare/FareFile.h"
 #include "text/Sjis.h"
+#include "tools/GtfsImport.h"
 #include "tools/RouteCsv.h"
 
-#include <QFile>
-#include <QSaveFile>
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include <new>
 
 namespace hy3 {
 
@@ -27,30 +30,30 @@ CommandResult failure(int code, const QString& message)
     return r;
 }
 
-std::optional<QByteArray> readWholeFile(const QString& path, QString& error)
+// Bytes after the largest possible file's last record are never read.
+constexpr qint64 kLongestFareFile = 2 + qint64{kFareRows} * (kFixedRecordBytes + 0xFFFF);
+
+CommandResult outOfMemory(const QString& file)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) {
-        error = QStringLiteral("%1: cannot open: %2").arg(path, f.errorString());
-        return std::nullopt;
-    }
-    QByteArray bytes = f.readAll();
-    if (f.error() != QFileDevice::NoError) {
-        error = QStringLiteral("%1: cannot read: %2").arg(path, f.errorString());
-        return std::nullopt;
-    }
-    return bytes;
+    return failure(ExitBadInput, QStringLiteral("%1: out of memory").arg(file));
 }
 
 CommandResult dump(const QString& path)
 {
-    QString error;
-    const auto bytes = readWholeFile(path, error);
-    if (!bytes)
-        return failure(ExitBadInput, error);
+    FileBytes file;
+    if (auto error = readRegularFile(path, kLongestFareFile, LongerFile::ReadStart, file))
+        return failure(ExitBadInput, *error);
+    const QByteArray& bytes = file.bytes;
 
+    // The display reads such a file as holding no records; a dump says what is wrong with it.
+    if (bytes.size() < 2)
+        return failure(ExitBadInput,
+                       QStringLiteral("%1: %2 byte(s): too short for the 2-byte record count "
+                                      "a fare data file starts with")
+                           .arg(path)
+                           .arg(bytes.size()));
     // Section 0 keeps the display's section rule out of a dump.
-    const FareFileResult parsed = parseFareFile(*bytes, 0);
+    const FareFileResult parsed = parseFareFile(bytes, 0);
     switch (parsed.status) {
     case FareFileStatus::Ok:
     case FareFileStatus::NoRecords:
@@ -66,11 +69,6 @@ CommandResult dump(const QString& path)
                            .arg(path)
                            .arg(parsed.recordCount));
     case FareFileStatus::Truncated:
-        if (parsed.errorRecord == 0)
-            return failure(ExitBadInput,
-                           QStringLiteral("%1: truncated at byte offset %2: no record count")
-                               .arg(path)
-                               .arg(parsed.errorOffset));
         return failure(ExitBadInput,
                        QStringLiteral("%1: truncated at byte offset %2: record %3 of %4 is "
                                       "incomplete")
@@ -93,26 +91,29 @@ CommandResult dump(const QString& path)
     }
     if (parsed.status == FareFileStatus::NoRecords)
         r.messages << QStringLiteral("%1: warning: the file holds no records").arg(path);
-    if (offset < bytes->size())
+    if (offset < file.fileSize)
         r.messages << QStringLiteral("%1: warning: %2 byte(s) after the last record, from byte "
                                      "offset %3, are ignored")
                           .arg(path)
-                          .arg(bytes->size() - offset)
+                          .arg(file.fileSize - offset)
                           .arg(offset);
     r.standardOutput = writeStopTable(parsed.records).toUtf8();
     return r;
 }
 
+// The rows of a CSV source; the bytes stay in file for the reader's life.
+std::optional<QString> readSource(const QString& path, FileBytes& file)
+{
+    return readRegularFile(path, kLongestSource, LongerFile::Refuse, file);
+}
+
 template <typename Reader> CommandResult convert(const QString& in, const QString& out, Reader read)
 {
-    QString error;
-    const auto bytes = readWholeFile(in, error);
-    if (!bytes)
-        return failure(ExitBadInput, error);
-    const auto csv = readCsv(*bytes);
-    if (csv.error)
-        return failure(ExitBadInput, located(in, *csv.error));
-    const auto output = read(csv.value.rows);
+    FileBytes file;
+    if (auto error = readSource(in, file))
+        return failure(ExitBadInput, *error);
+    CsvReader rows(file.bytes);
+    const auto output = read(rows);
     if (output.error)
         return failure(ExitBadInput, located(in, *output.error));
     if (const auto writeError = writeFileAtomically(out, output.value))
@@ -122,7 +123,7 @@ template <typename Reader> CommandResult convert(const QString& in, const QStrin
 
 template <typename ReadRecords> auto fareFileFrom(ReadRecords readRecords)
 {
-    return [readRecords](const std::vector<CsvRow>& rows) {
+    return [readRecords](RowSource& rows) {
         Parsed<QByteArray> result;
         const auto records = readRecords(rows);
         if (records.error) {
@@ -135,20 +136,131 @@ template <typename ReadRecords> auto fareFileFrom(ReadRecords readRecords)
     };
 }
 
-Parsed<QByteArray> tapeFileFrom(const std::vector<CsvRow>& rows)
+QString kindText(SourceKind kind)
 {
-    Parsed<QByteArray> result;
-    const auto lines = readTapeSource(rows);
-    if (lines.error)
-        result.error = lines.error;
-    else
-        result.value = writeTapeFile(lines.value);
-    return result;
+    switch (kind) {
+    case SourceKind::StopTable:
+        return QStringLiteral("a stop table for build");
+    case SourceKind::Triangle:
+        return QStringLiteral("a fare-table route for triangle");
+    case SourceKind::Tape:
+        break;
+    }
+    return QStringLiteral("an announcement list for tape");
+}
+
+// Reads a source as the command its first line suggests would, writing nothing.
+CommandResult check(const QString& in)
+{
+    FileBytes file;
+    if (auto error = readSource(in, file))
+        return failure(ExitBadInput, *error);
+    CsvReader probe(file.bytes);
+    const SourceKind kind = sourceKindOf(probe);
+    CsvReader rows(file.bytes);
+    std::optional<InputError> error;
+    QString holds;
+    if (kind == SourceKind::Tape) {
+        qsizetype lines = 0;
+        error = checkTapeSource(rows, lines);
+        holds = QStringLiteral("%1 announcement(s)").arg(lines);
+    } else {
+        const auto records =
+            kind == SourceKind::StopTable ? readStopTable(rows) : readTriangleRoute(rows);
+        error = records.error;
+        holds = QStringLiteral("%1 stops").arg(records.value.size());
+    }
+    if (error)
+        return failure(ExitBadInput,
+                       QStringLiteral("%1 (read as %2)").arg(located(in, *error), kindText(kind)));
+    CommandResult r;
+    r.standardOutput = QStringLiteral("%1: %2: %3\n").arg(in, kindText(kind), holds).toUtf8();
+    return r;
 }
 
 CommandResult usage(const QString& what)
 {
     return failure(ExitUsage, QStringLiteral("vanta-hy3: %1; see vanta-hy3 --help").arg(what));
+}
+
+// The panel's fare cells show Fare(1)..Fare(24).
+constexpr int kShownFares = 24;
+
+// gtfs FEED --route ROUTE_ID [--trip TRIP_ID] OUT_FOLDER NUMBER, options anywhere.
+CommandResult gtfs(const QStringList& arguments)
+{
+    QStringList operands;
+    std::optional<QString> routeId;
+    std::optional<QString> tripId;
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString& a = arguments[i];
+        std::optional<QString>* option = a == u"--route"  ? &routeId
+                                         : a == u"--trip" ? &tripId
+                                                          : nullptr;
+        if (option) {
+            if (i + 1 >= arguments.size())
+                return usage(QStringLiteral("%1 needs a value").arg(a));
+            *option = arguments[++i];
+        } else if (a.startsWith(u"--route=")) {
+            routeId = a.sliced(8);
+        } else if (a.startsWith(u"--trip=")) {
+            tripId = a.sliced(7);
+        } else if (a.startsWith(u"--")) {
+            return usage(QStringLiteral("gtfs has no option %1").arg(a));
+        } else {
+            operands << a;
+        }
+    }
+    if (!routeId)
+        return usage(QStringLiteral("gtfs needs --route ROUTE_ID"));
+    if (operands.size() != 3)
+        return usage(QStringLiteral("gtfs takes a feed, an output folder and a route number"));
+    const QString& feedPath = operands[0];
+    const QString& folder = operands[1];
+    // The display reads the route's files by the number without leading zeros.
+    static const QRegularExpression routeNumber(QStringLiteral("^[0-9]{1,5}$"));
+    if (!routeNumber.match(operands[2]).hasMatch())
+        return usage(QStringLiteral("route number \"%1\" is not 1 to 5 digits").arg(operands[2]));
+    const QString name = QString::number(operands[2].toInt());
+    if (!QFileInfo(folder).isDir())
+        return failure(ExitBadInput, QStringLiteral("%1: cannot write: not a folder").arg(folder));
+
+    try {
+        GtfsFeed feed;
+        if (auto error = feed.open(feedPath))
+            return failure(ExitBadInput, *error);
+        const GtfsImport imported = importGtfsRoute(feed, *routeId, tripId);
+        if (imported.error)
+            return failure(ExitBadInput, *imported.error);
+        const GtfsRoute& route = imported.route;
+        const QString fareFile = QDir(folder).filePath(name + QStringLiteral(".hy3"));
+        const QString tapeFile = QDir(folder).filePath(name + QStringLiteral("tp.csv"));
+        if (auto error = writeFilesAtomically({{fareFile, writeFareFile(route.stops)},
+                                               {tapeFile, writeTapeFile(route.announcements)}}))
+            return failure(ExitBadInput, *error);
+
+        CommandResult r;
+        r.messages = imported.warnings;
+        if (route.tickets > kShownFares)
+            r.messages << QStringLiteral("%1: warning: %2 ticket numbers; the display shows the "
+                                         "fares of tickets 1..24")
+                              .arg(fareFile)
+                              .arg(route.tickets);
+        QString summary = QStringLiteral("%1: trip %2, %3 stops, %4 ticket number(s)")
+                              .arg(fareFile, route.tripId)
+                              .arg(route.stops.size())
+                              .arg(route.tickets);
+        if (route.sameZoneCells > 0)
+            summary +=
+                QStringLiteral(", %1 yen (the lowest fare) within one zone").arg(route.lowestFare);
+        summary += QStringLiteral("\n%1: %2 announcement(s)\n")
+                       .arg(tapeFile)
+                       .arg(route.announcements.size());
+        r.standardOutput = summary.toUtf8();
+        return r;
+    } catch (const std::bad_alloc&) {
+        return outOfMemory(feedPath);
+    }
 }
 
 } // namespace
@@ -183,28 +295,33 @@ QString helpText()
         "      fare display), sound flag (1..3 chooses a pre-announcement sound).\n"
         "      Example: vanta-hy3 tape announcements120.csv 120tp.csv\n"
         "\n"
-        "Input CSV may be UTF-8 (with or without a byte-order mark) or Shift-JIS. Errors\n"
-        "read FILE:LINE:COLUMN: what, where COLUMN counts fields from 1; nothing is written\n"
-        "then. Exit status: 0 done, 1 refused input or failed write, 2 wrong usage.\n");
+        "  vanta-hy3 gtfs FEED --route ROUTE_ID [--trip TRIP_ID] OUT_FOLDER NUMBER\n"
+        "      Imports one trip pattern of a route of a GTFS-JP feed (a zip archive or a\n"
+        "      folder) as NUMBER.hy3 and NUMBERtp.csv in OUT_FOLDER: the trip's stops in\n"
+        "      order, a ticket number for each fare zone the trip enters, the fares of\n"
+        "      fare_attributes.txt and fare_rules.txt (rules for the route first, then\n"
+        "      rules for all routes), and a linked announcement \"次は、…です。\" for every\n"
+        "      stop after the first. Boarding and alighting in one zone without a rule of\n"
+        "      its own costs the route's lowest fare. Without --trip the route must run a\n"
+        "      single trip pattern; otherwise the patterns are listed.\n"
+        "      Example: vanta-hy3 gtfs feed.zip --route 1001 . 120\n"
+        "\n"
+        "  vanta-hy3 check IN.csv...\n"
+        "      Reads each CSV as build, triangle or tape would (a line [stops] first means\n"
+        "      triangle, three fields ending in two numbers mean tape, anything else build)\n"
+        "      and reports what it holds or its first error, writing no file.\n"
+        "      Example: vanta-hy3 check route120.csv announcements120.csv\n"
+        "\n"
+        "Input CSV may be UTF-8 (with or without a byte-order mark) or Shift-JIS, at most\n"
+        "64 MiB. Errors read FILE:LINE:COLUMN: what, where COLUMN counts fields from 1;\n"
+        "nothing is written then. Outputs are replaced whole or not at all and must be\n"
+        "regular files (a symbolic link to one is followed). Exit status: 0 done, 1 refused\n"
+        "input or failed write, 2 wrong usage.\n");
 }
 
-std::optional<QString> writeFileAtomically(const QString& path, const QByteArray& bytes)
-{
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return QStringLiteral("%1: cannot write: %2").arg(path, file.errorString());
-    // commit() alone can rename a short file into place when the disk is full.
-    if (file.write(bytes) != bytes.size() || !file.flush()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        return QStringLiteral("%1: cannot write: %2").arg(path, reason);
-    }
-    if (!file.commit())
-        return QStringLiteral("%1: cannot write: %2").arg(path, file.errorString());
-    return std::nullopt;
-}
+namespace {
 
-CommandResult runCommand(const QStringList& arguments)
+CommandResult runUnescaped(const QStringList& arguments)
 {
     if (arguments.isEmpty())
         return usage(QStringLiteral("no command given"));
@@ -218,8 +335,31 @@ CommandResult runCommand(const QStringList& arguments)
     if (command == u"dump") {
         if (operands != 1)
             return usage(QStringLiteral("dump takes one file"));
-        return dump(arguments[1]);
+        try {
+            return dump(arguments[1]);
+        } catch (const std::bad_alloc&) {
+            return outOfMemory(arguments[1]);
+        }
     }
+    if (command == u"check") {
+        if (operands < 1)
+            return usage(QStringLiteral("check takes one or more files"));
+        CommandResult all;
+        for (const QString& in : arguments.sliced(1)) {
+            CommandResult one;
+            try {
+                one = check(in);
+            } catch (const std::bad_alloc&) {
+                one = outOfMemory(in);
+            }
+            all.standardOutput += one.standardOutput;
+            all.messages += one.messages;
+            all.exitCode = std::max(all.exitCode, one.exitCode);
+        }
+        return all;
+    }
+    if (command == u"gtfs")
+        return gtfs(arguments.sliced(1));
     const bool build = command == u"build";
     const bool triangle = command == u"triangle";
     const bool tape = command == u"tape";
@@ -229,11 +369,41 @@ CommandResult runCommand(const QStringList& arguments)
         return usage(QStringLiteral("%1 takes an input and an output file").arg(command));
     const QString& in = arguments[1];
     const QString& out = arguments[2];
-    if (build)
-        return convert(in, out, fareFileFrom(readStopTable));
-    if (triangle)
-        return convert(in, out, fareFileFrom(readTriangleRoute));
-    return convert(in, out, tapeFileFrom);
+    try {
+        if (build)
+            return convert(in, out, fareFileFrom(readStopTable));
+        if (triangle)
+            return convert(in, out, fareFileFrom(readTriangleRoute));
+        return convert(in, out, tapeFileFrom);
+    } catch (const std::bad_alloc&) {
+        return outOfMemory(in);
+    }
+}
+
+} // namespace
+
+CommandResult runCommand(const QStringList& arguments)
+{
+    CommandResult r = runUnescaped(arguments);
+    // Messages quote file names and input text, which may hold anything.
+    for (QString& m : r.messages)
+        m = escapeControls(m);
+    return r;
+}
+
+int finishCommand(const CommandResult& result, int outFd, int errFd)
+{
+    int exitCode = result.exitCode;
+    QByteArray errors;
+    for (const QString& m : result.messages)
+        errors += m.toUtf8() + '\n';
+    if (auto reason = writeAll(outFd, result.standardOutput)) {
+        errors += QStringLiteral("standard output: write error: %1\n").arg(*reason).toUtf8();
+        exitCode = std::max<int>(exitCode, ExitBadInput);
+    }
+    // Nowhere is left to report a failure of the error stream itself.
+    (void)writeAll(errFd, errors);
+    return exitCode;
 }
 
 } // namespace hy3

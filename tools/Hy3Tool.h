@@ -1,11 +1,12 @@
-// The commands of vanta-hy3 (dump, build, triangle, tape, --help), callable
-// without a process so that tests see their messages and exit codes.
+// The commands of vanta-hy3 (dump, build, triangle, tape, check, gtfs, --help),
+// callable without a process so that tests see their messages and exit codes.
 #pragma once
+
+#include "tools/FileIo.h"
 
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
-#include <optional>
 
 namespace hy3 {
 
@@ -20,16 +21,19 @@ struct CommandResult
 {
     int exitCode = ExitOk;
     QByteArray standardOutput; // UTF-8
-    QStringList messages;      // one line each, for standard error
+    QStringList messages;      // one line each, for standard error; control characters escaped
 };
 
 // arguments without the program name.
 CommandResult runCommand(const QStringList& arguments);
 
+// Writes the output to outFd and the messages to errFd; returns the exit status,
+// 1 with "standard output: write error: reason" when the output could not be written.
+int finishCommand(const CommandResult& result, int outFd, int errFd);
+
 QString helpText();
 
-// Writes through a temporary file renamed into place; on failure the target
-// keeps its old content (or stays absent) and the error text is returned.
-std::optional<QString> writeFileAtomically(const QString& path, const QByteArray& bytes);
+// The most a CSV source may hold: far more than 301 stops with the longest names.
+inline constexpr qint64 kLongestSource = qint64{64} << 20;
 
 } // namespace hy3

@@ -45,108 +45,45 @@ std::optional<InputError> readInt16(const CsvField& field, int column, const QSt
     return std::nullopt;
 }
 
-// Text that ends up in a Shift-JIS file.
-std::optional<InputError> checkShiftJis(const CsvField& field, int column, const QString& what)
+// The text and where it was read, for messages.
+QString quoted(const QString& text)
 {
-    const QString bad = sjis::firstUnmappable(field.text);
-    if (!bad.isNull())
-        return at(field.line, column,
-                  QStringLiteral("%1 \"%2\" holds %3, which Shift-JIS (code page 932) cannot "
-                                 "hold")
-                      .arg(what, field.text, describeChar(bad)));
-    return std::nullopt;
+    return u'"' + text + u'"';
+}
+
+// Text that ends up in a Shift-JIS file.
+// encoded is sjis::fromUnicode(text).
+std::optional<QString> shiftJisProblem(const QString& text, const QByteArray& encoded,
+                                       const QString& what)
+{
+    // Every character the code page lacks became a '?': only then look for which one,
+    // since that looks at one character at a time.
+    if (encoded.count('?') == text.count(u'?'))
+        return std::nullopt;
+    const QString bad = sjis::firstUnmappable(text);
+    if (bad.isNull())
+        return std::nullopt;
+    return QStringLiteral("%1 %2 holds %3, which Shift-JIS (code page 932) cannot hold")
+        .arg(what, quoted(text), describeChar(bad));
+}
+
+std::optional<QString> controlProblem(const QString& text, const QString& what)
+{
+    const qsizetype at = firstControl(text);
+    if (at < 0)
+        return std::nullopt;
+    return QStringLiteral("%1 %2 holds the control character %3, which the display cannot show")
+        .arg(what, quoted(text), escapeControls(text.mid(at, 1)));
 }
 
 struct StopBlock
 {
     std::vector<StopRecord> stops;
     int headerLine = 0;
+    int endLine = 0;               // line of the end marker; 0 when the rows ran out
     std::vector<int> columns;      // fare column of each header field from the third
     std::vector<CsvField> tickets; // each stop's ticket cell, for later checks
 };
-
-using RowIt = std::vector<CsvRow>::const_iterator;
-
-Parsed<StopBlock> readStopBlock(RowIt begin, RowIt end, int lineBefore)
-{
-    Parsed<StopBlock> result;
-    StopBlock& block = result.value;
-
-    RowIt it = std::find_if(begin, end, [](const CsvRow& r) { return !r.isBlank(); });
-    if (it == end)
-        return fail<StopBlock>(
-            at(lineBefore + 1, 1, QStringLiteral("no header line and no stops")));
-
-    // Header.
-    const CsvRow& header = *it;
-    block.headerLine = header.line;
-    if (header.fields.size() < 2 || parseDecimal(header.fields[1].text))
-        return fail<StopBlock>(at(header.line, 2,
-                                  QStringLiteral("the first line must be the header: stop name, "
-                                                 "ticket number, then fare column numbers "
-                                                 "1..150")));
-    std::set<int> seen;
-    for (qsizetype c = 2; c < header.usedFields(); ++c) {
-        const CsvField& f = header.fields[static_cast<size_t>(c)];
-        const auto v = parseDecimal(f.text);
-        const int column = static_cast<int>(c) + 1;
-        if (!v || *v < 1 || *v > kFareColumns)
-            return fail<StopBlock>(
-                at(f.line, column,
-                   QStringLiteral("header \"%1\" is not a fare column number 1..150").arg(f.text)));
-        if (!seen.insert(static_cast<int>(*v)).second)
-            return fail<StopBlock>(
-                at(f.line, column, QStringLiteral("fare column %1 is named twice").arg(*v)));
-        block.columns.push_back(static_cast<int>(*v));
-    }
-
-    // Stops.
-    for (++it; it != end; ++it) {
-        const CsvRow& row = *it;
-        if (row.isBlank())
-            continue;
-        if (block.stops.size() == static_cast<size_t>(kFareRows))
-            return fail<StopBlock>(at(row.line, 1, QStringLiteral("more than 301 stops")));
-
-        StopRecord rec;
-        const CsvField& name = row.fields[0];
-        if (auto e = checkShiftJis(name, 1, QStringLiteral("stop name")))
-            return fail<StopBlock>(*e);
-        if (sjis::fromUnicode(name.text).size() > 0xFFFF)
-            return fail<StopBlock>(
-                at(name.line, 1, QStringLiteral("stop name is longer than 65535 bytes")));
-        rec.StopName = name.text;
-
-        if (row.fields.size() < 2 || row.fields[1].text.trimmed().isEmpty())
-            return fail<StopBlock>(at(row.line, 2, QStringLiteral("ticket number is missing")));
-        if (auto e = readInt16(row.fields[1], 2, QStringLiteral("ticket number"), rec.SeiriNum))
-            return fail<StopBlock>(*e);
-        block.tickets.push_back(row.fields[1]);
-
-        for (size_t c = 2; c < row.fields.size(); ++c) {
-            const CsvField& f = row.fields[c];
-            if (f.text.trimmed().isEmpty())
-                continue;
-            const int column = static_cast<int>(c) + 1;
-            if (c - 2 >= block.columns.size())
-                return fail<StopBlock>(at(
-                    f.line, column, QStringLiteral("value has no fare column in the header line")));
-            const int k = block.columns[c - 2];
-            int16_t v = 0;
-            if (auto e = readInt16(f, column, QStringLiteral("fare column %1 value").arg(k), v))
-                return fail<StopBlock>(*e);
-            rec.Fare[static_cast<size_t>(k - 1)] = v;
-        }
-        block.stops.push_back(std::move(rec));
-    }
-
-    if (block.stops.size() < 2)
-        return fail<StopBlock>(at(header.line, 1,
-                                  QStringLiteral("%1 stop(s): a route needs at least 2, since "
-                                                 "section 1 shows row 1 and needs a row after it")
-                                      .arg(block.stops.size())));
-    return result;
-}
 
 bool isMarker(const CsvRow& row, const char* name)
 {
@@ -154,11 +91,129 @@ bool isMarker(const CsvRow& row, const char* name)
            row.fields[0].text.trimmed().compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
 }
 
+std::optional<InputError> readHeader(const CsvRow& header, StopBlock& block)
+{
+    block.headerLine = header.line;
+    if (header.fields.size() < 2 || parseDecimal(header.fields[1].text))
+        return at(header.line, 2,
+                  QStringLiteral("the first line must be the header: stop name, ticket number, "
+                                 "then fare column numbers 1..150"));
+    std::set<int> seen;
+    for (qsizetype c = 2; c < header.usedFields(); ++c) {
+        const CsvField& f = header.fields[static_cast<size_t>(c)];
+        const auto v = parseDecimal(f.text);
+        const int column = static_cast<int>(c) + 1;
+        if (!v || *v < 1 || *v > kFareColumns)
+            return at(
+                f.line, column,
+                QStringLiteral("header %1 is not a fare column number 1..150").arg(quoted(f.text)));
+        if (!seen.insert(static_cast<int>(*v)).second)
+            return at(f.line, column, QStringLiteral("fare column %1 is named twice").arg(*v));
+        block.columns.push_back(static_cast<int>(*v));
+    }
+    return std::nullopt;
+}
+
+std::optional<InputError> readStop(const CsvRow& row, StopBlock& block)
+{
+    if (block.stops.size() == static_cast<size_t>(kFareRows))
+        return at(row.line, 1, QStringLiteral("more than 301 stops"));
+
+    StopRecord rec;
+    const CsvField& name = row.fields[0];
+    if (auto problem = stopNameProblem(name.text))
+        return at(name.line, 1, *problem);
+    rec.StopName = name.text;
+
+    if (row.fields.size() < 2 || row.fields[1].text.trimmed().isEmpty())
+        return at(row.line, 2, QStringLiteral("ticket number is missing"));
+    if (auto e = readInt16(row.fields[1], 2, QStringLiteral("ticket number"), rec.SeiriNum))
+        return e;
+    block.tickets.push_back(row.fields[1]);
+
+    for (size_t c = 2; c < row.fields.size(); ++c) {
+        const CsvField& f = row.fields[c];
+        if (f.text.trimmed().isEmpty())
+            continue;
+        const int column = static_cast<int>(c) + 1;
+        if (c - 2 >= block.columns.size())
+            return at(f.line, column,
+                      QStringLiteral("value has no fare column in the header line"));
+        const int k = block.columns[c - 2];
+        int16_t v = 0;
+        if (auto e = readInt16(f, column, QStringLiteral("fare column %1 value").arg(k), v))
+            return e;
+        rec.Fare[static_cast<size_t>(k - 1)] = v;
+    }
+    block.stops.push_back(std::move(rec));
+    return std::nullopt;
+}
+
+// A header line then stops, up to the end of rows or, with endMarker, up to a
+// line holding only the marker; missingMarker is the error when it never comes.
+Parsed<StopBlock> readStopBlock(RowSource& rows, const char* endMarker, int lineBefore,
+                                const std::optional<InputError>& missingMarker = std::nullopt)
+{
+    Parsed<StopBlock> result;
+    StopBlock& block = result.value;
+    bool haveHeader = false;
+    CsvRow row;
+    while (rows.next(row)) {
+        if (row.isBlank())
+            continue;
+        if (endMarker && isMarker(row, endMarker)) {
+            block.endLine = row.line;
+            break;
+        }
+        auto e = haveHeader ? readStop(row, block) : readHeader(row, block);
+        if (e)
+            return fail<StopBlock>(*e);
+        haveHeader = true;
+    }
+    if (auto e = rows.error())
+        return fail<StopBlock>(*e);
+    if (endMarker && block.endLine == 0 && missingMarker)
+        return fail<StopBlock>(*missingMarker);
+    if (!haveHeader)
+        return fail<StopBlock>(
+            at(lineBefore + 1, 1, QStringLiteral("no header line and no stops")));
+    if (block.stops.size() < 2)
+        return fail<StopBlock>(at(block.headerLine, 1,
+                                  QStringLiteral("%1 stop(s): a route needs at least 2, since "
+                                                 "section 1 shows row 1 and needs a row after it")
+                                      .arg(block.stops.size())));
+    return result;
+}
+
 } // namespace
 
-Parsed<std::vector<StopRecord>> readStopTable(const std::vector<CsvRow>& rows)
+std::optional<QString> stopNameProblem(const QString& name)
 {
-    auto block = readStopBlock(rows.begin(), rows.end(), 0);
+    const QString what = QStringLiteral("stop name");
+    const QByteArray encoded = sjis::fromUnicode(name);
+    if (auto problem = shiftJisProblem(name, encoded, what))
+        return problem;
+    if (auto problem = controlProblem(name, what))
+        return problem;
+    if (encoded.size() > 0xFFFF)
+        return QStringLiteral("stop name is longer than 65535 bytes");
+    return std::nullopt;
+}
+
+std::optional<QString> announcementProblem(const QString& text)
+{
+    if (auto problem =
+            shiftJisProblem(text, sjis::fromUnicode(text), QStringLiteral("announcement")))
+        return problem;
+    // The display's reader ends a quoted text at the next quote and a line at a break.
+    if (text.contains(u'"') || text.contains(u'\n') || text.contains(u'\r'))
+        return QStringLiteral("an announcement cannot hold a double quote or a line break");
+    return controlProblem(text, QStringLiteral("announcement"));
+}
+
+Parsed<std::vector<StopRecord>> readStopTable(RowSource& rows)
+{
+    auto block = readStopBlock(rows, nullptr, 0);
     if (block.error)
         return fail<std::vector<StopRecord>>(*block.error);
     Parsed<std::vector<StopRecord>> result;
@@ -192,30 +247,31 @@ QString writeStopTable(const std::vector<StopRecord>& records)
     return out;
 }
 
-Parsed<std::vector<StopRecord>> readTriangleRoute(const std::vector<CsvRow>& rows)
+Parsed<std::vector<StopRecord>> readTriangleRoute(RowSource& rows)
 {
     using Result = Parsed<std::vector<StopRecord>>;
-    const auto first =
-        std::find_if(rows.begin(), rows.end(), [](const CsvRow& r) { return !r.isBlank(); });
-    if (first == rows.end() || !isMarker(*first, "[stops]"))
+    CsvRow row;
+    bool found = false;
+    while (!found && rows.next(row))
+        found = !row.isBlank();
+    if (auto e = rows.error())
+        return fail<std::vector<StopRecord>>(*e);
+    if (!found || !isMarker(row, "[stops]"))
         return fail<std::vector<StopRecord>>(
-            at(first == rows.end() ? 1 : first->line, 1,
+            at(found ? row.line : 1, 1,
                QStringLiteral("a fare-table file starts with a line [stops]")));
-    const auto faresMarker =
-        std::find_if(first + 1, rows.end(), [](const CsvRow& r) { return isMarker(r, "[fares]"); });
-    if (faresMarker == rows.end())
-        return fail<std::vector<StopRecord>>(
-            at(first->line, 1, QStringLiteral("the [stops] block has no [fares] block after it")));
+    const int stopsLine = row.line;
 
-    auto parsedBlock = readStopBlock(first + 1, faresMarker, first->line);
+    auto parsedBlock = readStopBlock(
+        rows, "[fares]", stopsLine,
+        at(stopsLine, 1, QStringLiteral("the [stops] block has no [fares] block after it")));
     if (parsedBlock.error)
         return fail<std::vector<StopRecord>>(*parsedBlock.error);
     StopBlock& block = parsedBlock.value;
 
     // The triangle: row j holds j fares, from sections 1..j.
     std::vector<std::vector<int16_t>> triangle;
-    for (auto it = faresMarker + 1; it != rows.end(); ++it) {
-        const CsvRow& row = *it;
+    while (rows.next(row)) {
         if (row.isBlank())
             continue;
         const int j = static_cast<int>(triangle.size()) + 1;
@@ -244,10 +300,12 @@ Parsed<std::vector<StopRecord>> readTriangleRoute(const std::vector<CsvRow>& row
         }
         triangle.push_back(std::move(fares));
     }
+    if (auto e = rows.error())
+        return fail<std::vector<StopRecord>>(*e);
     const int sections = static_cast<int>(triangle.size());
     if (sections == 0)
         return fail<std::vector<StopRecord>>(
-            at(faresMarker->line, 1, QStringLiteral("the [fares] block is empty")));
+            at(block.endLine, 1, QStringLiteral("the [fares] block is empty")));
 
     for (size_t c = 0; c < block.columns.size(); ++c) {
         if (block.columns[c] <= sections)
@@ -288,48 +346,108 @@ Parsed<std::vector<StopRecord>> readTriangleRoute(const std::vector<CsvRow>& row
     return result;
 }
 
-Parsed<std::vector<TapeLine>> readTapeSource(const std::vector<CsvRow>& rows)
+namespace {
+
+std::optional<InputError> readTapeLine(const CsvRow& row, TapeLine& line)
 {
-    Parsed<std::vector<TapeLine>> result;
-    for (const CsvRow& row : rows) {
+    const qsizetype used = row.usedFields();
+    if (used != 3)
+        return at(row.line, static_cast<int>(std::min<qsizetype>(used, 3)) + 1,
+                  QStringLiteral("an announcement line holds three fields: text, link (1 or 0), "
+                                 "sound flag (1..3 or 0); this one holds %1")
+                      .arg(used));
+    const CsvField& text = row.fields[0];
+    if (auto problem = announcementProblem(text.text))
+        return at(text.line, 1, *problem);
+    line.text = text.text;
+    if (auto e = readInt16(row.fields[1], 2, QStringLiteral("link"), line.link))
+        return e;
+    if (line.link != 0 && line.link != 1)
+        return at(row.fields[1].line, 2,
+                  QStringLiteral("link %1 is neither 1 (step the display) nor 0").arg(line.link));
+    if (auto e = readInt16(row.fields[2], 3, QStringLiteral("sound flag"), line.flag))
+        return e;
+    if (line.flag < 0 || line.flag > 3)
+        return at(row.fields[2].line, 3,
+                  QStringLiteral("sound flag %1 is outside 0..3").arg(line.flag));
+    return std::nullopt;
+}
+
+void appendTapeLine(QByteArray& out, const TapeLine& l)
+{
+    out += '"' + sjis::fromUnicode(l.text) + '"';
+    out += ',' + QByteArray::number(l.link) + ',' + QByteArray::number(l.flag) + "\r\n";
+}
+
+// Reads every announcement line, handing each to take.
+template <typename Take> std::optional<InputError> readTapeLines(RowSource& rows, Take take)
+{
+    CsvRow row;
+    TapeLine line;
+    bool any = false;
+    while (rows.next(row)) {
         if (row.isBlank())
             continue;
-        const qsizetype used = row.usedFields();
-        if (used != 3)
-            return fail<std::vector<TapeLine>>(
-                at(row.line, static_cast<int>(std::min<qsizetype>(used, 3)) + 1,
-                   QStringLiteral("an announcement line holds three fields: text, link (1 or "
-                                  "0), sound flag (1..3 or 0); this one holds %1")
-                       .arg(used)));
-        TapeLine line;
-        const CsvField& text = row.fields[0];
-        if (auto e = checkShiftJis(text, 1, QStringLiteral("announcement")))
-            return fail<std::vector<TapeLine>>(*e);
-        // The display's reader ends a quoted text at the next quote and a line at a break.
-        if (text.text.contains(u'"') || text.text.contains(u'\n') || text.text.contains(u'\r'))
-            return fail<std::vector<TapeLine>>(
-                at(text.line, 1,
-                   QStringLiteral("an announcement cannot hold a double quote or a line break")));
-        line.text = text.text;
-        if (auto e = readInt16(row.fields[1], 2, QStringLiteral("link"), line.link))
-            return fail<std::vector<TapeLine>>(*e);
-        if (auto e = readInt16(row.fields[2], 3, QStringLiteral("sound flag"), line.flag))
-            return fail<std::vector<TapeLine>>(*e);
-        result.value.push_back(std::move(line));
+        if (auto e = readTapeLine(row, line))
+            return e;
+        take(line);
+        any = true;
     }
-    if (result.value.empty())
-        return fail<std::vector<TapeLine>>(at(1, 1, QStringLiteral("no announcements")));
+    if (auto e = rows.error())
+        return e;
+    if (!any)
+        return at(1, 1, QStringLiteral("no announcements"));
+    return std::nullopt;
+}
+
+} // namespace
+
+Parsed<std::vector<TapeLine>> readTapeSource(RowSource& rows)
+{
+    Parsed<std::vector<TapeLine>> result;
+    result.error = readTapeLines(rows, [&](const TapeLine& l) { result.value.push_back(l); });
+    if (result.error)
+        result.value.clear();
     return result;
 }
 
 QByteArray writeTapeFile(const std::vector<TapeLine>& lines)
 {
     QByteArray out;
-    for (const TapeLine& l : lines) {
-        out += '"' + sjis::fromUnicode(l.text) + '"';
-        out += ',' + QByteArray::number(l.link) + ',' + QByteArray::number(l.flag) + "\r\n";
-    }
+    for (const TapeLine& l : lines)
+        appendTapeLine(out, l);
     return out;
+}
+
+std::optional<InputError> checkTapeSource(RowSource& rows, qsizetype& count)
+{
+    count = 0;
+    return readTapeLines(rows, [&](const TapeLine&) { ++count; });
+}
+
+SourceKind sourceKindOf(RowSource& rows)
+{
+    CsvRow row;
+    while (rows.next(row)) {
+        if (row.isBlank())
+            continue;
+        if (isMarker(row, "[stops]"))
+            return SourceKind::Triangle;
+        if (row.usedFields() == 3 && parseDecimal(row.fields[1].text) &&
+            parseDecimal(row.fields[2].text))
+            return SourceKind::Tape;
+        return SourceKind::StopTable;
+    }
+    return SourceKind::StopTable;
+}
+
+Parsed<QByteArray> tapeFileFrom(RowSource& rows)
+{
+    Parsed<QByteArray> result;
+    result.error = readTapeLines(rows, [&](const TapeLine& l) { appendTapeLine(result.value, l); });
+    if (result.error)
+        result.value.clear();
+    return result;
 }
 
 } // namespace hy3

@@ -2,19 +2,35 @@
 #include "tools/Hy3Tool.h"
 
 #include <QCoreApplication>
-#include <cstdio>
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+// A standard stream the tool was started without stays unusable: a file opened
+// later would otherwise take its number and receive the output. /dev/null opened
+// for reading makes every write fail with EBADF, the stream's real state.
+void holdClosedStandardStreams()
+{
+    for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
+        if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF)
+            continue;
+        const int placeholder = ::open("/dev/null", O_RDONLY);
+        if (placeholder >= 0 && placeholder != fd) {
+            ::dup2(placeholder, fd);
+            ::close(placeholder);
+        }
+    }
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
+    holdClosedStandardStreams();
     QCoreApplication app(argc, argv);
     QStringList arguments = QCoreApplication::arguments();
     arguments.removeFirst();
-    const hy3::CommandResult result = hy3::runCommand(arguments);
-    std::fwrite(result.standardOutput.constData(), 1,
-                static_cast<size_t>(result.standardOutput.size()), stdout);
-    for (const QString& m : result.messages)
-        std::fprintf(stderr, "%s\n", m.toUtf8().constData());
-    if (std::fflush(stdout) != 0)
-        return hy3::ExitBadInput;
-    return result.exitCode;
+    return hy3::finishCommand(hy3::runCommand(arguments), STDOUT_FILENO, STDERR_FILENO);
 }

@@ -54,7 +54,7 @@ TEST(CsvText, SplitsFieldsAsSpreadsheetsWriteThem)
         {"spaces around a quoted field", "1, \"a,b\" ,2", {{"1", "a,b", "2"}}, {1}},
     };
     for (const Case& c : cases) {
-        const auto parsed = parseCsv(QString::fromUtf8(c.text));
+        const auto parsed = readAllRows(QByteArray(c.text));
         ASSERT_FALSE(parsed.error) << c.name << ": " << parsed.error->what.toStdString();
         EXPECT_EQ(fieldsOf(parsed.value), c.rows) << c.name;
         EXPECT_EQ(linesOf(parsed.value), c.lines) << c.name;
@@ -76,7 +76,7 @@ TEST(CsvText, ReportsMalformedQuotesWithLineAndField)
         {"stray quote in a plain field", "a,b\"c", 1, 2},
     };
     for (const Case& c : cases) {
-        const auto parsed = parseCsv(QString::fromUtf8(c.text));
+        const auto parsed = readAllRows(QByteArray(c.text));
         ASSERT_TRUE(parsed.error) << c.name;
         EXPECT_EQ(parsed.error->line, c.line) << c.name;
         EXPECT_EQ(parsed.error->column, c.column) << c.name;
@@ -86,24 +86,26 @@ TEST(CsvText, ReportsMalformedQuotesWithLineAndField)
 TEST(CsvText, ShiftJisAndBomUtf8ReadTheSameAsUtf8)
 {
     const QString text = QStringLiteral("StopName,SeiriNum\n髙田橋,1\nﾊﾞｽ停,2\n");
-    const auto utf8 = readCsv(text.toUtf8());
-    const auto bom = readCsv("\xEF\xBB\xBF" + text.toUtf8());
-    const auto sjisBytes = sjis::fromUnicode(text);
-    ASSERT_NE(sjisBytes, text.toUtf8());
-    const auto shiftJis = readCsv(sjisBytes);
+    const QByteArray utf8Bytes = text.toUtf8();
+    const QByteArray bomBytes = "\xEF\xBB\xBF" + utf8Bytes;
+    const QByteArray sjisBytes = sjis::fromUnicode(text);
+    ASSERT_NE(sjisBytes, utf8Bytes);
+    EXPECT_EQ(CsvReader(utf8Bytes).encoding(), TextEncoding::Utf8);
+    EXPECT_EQ(CsvReader(bomBytes).encoding(), TextEncoding::Utf8WithBom);
+    EXPECT_EQ(CsvReader(sjisBytes).encoding(), TextEncoding::ShiftJis);
+    const auto utf8 = readAllRows(utf8Bytes);
+    const auto bom = readAllRows(bomBytes);
+    const auto shiftJis = readAllRows(sjisBytes);
     ASSERT_FALSE(utf8.error || bom.error || shiftJis.error);
-    EXPECT_EQ(utf8.value.encoding, TextEncoding::Utf8);
-    EXPECT_EQ(bom.value.encoding, TextEncoding::Utf8WithBom);
-    EXPECT_EQ(shiftJis.value.encoding, TextEncoding::ShiftJis);
-    EXPECT_EQ(fieldsOf(bom.value.rows), fieldsOf(utf8.value.rows));
-    EXPECT_EQ(fieldsOf(shiftJis.value.rows), fieldsOf(utf8.value.rows));
-    EXPECT_EQ(bom.value.rows.front().fields.front().text, QStringLiteral("StopName"));
+    EXPECT_EQ(fieldsOf(bom.value), fieldsOf(utf8.value));
+    EXPECT_EQ(fieldsOf(shiftJis.value), fieldsOf(utf8.value));
+    EXPECT_EQ(bom.value.front().fields.front().text, QStringLiteral("StopName"));
 }
 
 TEST(CsvText, BytesThatAreNeitherEncodingAreLocated)
 {
     // 0x81 0x20 is a Shift-JIS lead byte with an invalid trail.
-    const auto parsed = readCsv(QByteArray("a,1\nb,\x81\x20x\n"));
+    const auto parsed = readAllRows("a,1\nb,\x81\x20x\n");
     ASSERT_TRUE(parsed.error);
     EXPECT_EQ(parsed.error->line, 2);
     EXPECT_EQ(parsed.error->column, 2);
@@ -125,4 +127,44 @@ TEST(CsvText, DecimalCells)
     };
     for (const Case& c : cases)
         EXPECT_EQ(parseDecimal(QString::fromUtf8(c.text)), c.value) << c.text;
+}
+
+TEST(CsvText, StrictUtf8)
+{
+    struct Case
+    {
+        const char* name;
+        QByteArray bytes;
+        bool valid;
+    };
+    const Case cases[] = {
+        {"ASCII and kanji", "a,\xE9\xA7\x85", true},
+        {"four-byte character", "\xF0\x9F\x9A\x8C", true},
+        {"cut sequence at the end", "\xE9\xA7", false},
+        {"overlong slash", "\xC0\xAF", false},
+        {"surrogate", "\xED\xA0\x80", false},
+        {"above U+10FFFF", "\xF4\x90\x80\x80", false},
+        {"Shift-JIS kanji", "\x89\x77", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(isValidUtf8(c.bytes), c.valid) << c.name;
+}
+
+TEST(CsvText, ControlCharactersAreEscapedForMessages)
+{
+    struct Case
+    {
+        QString text;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {QStringLiteral("本町"), "本町"},
+        {QString(QChar(0)) + QStringLiteral("x"), "\\x00x"},
+        {QStringLiteral("\x1b[2J\t"), "\\x1b[2J\\x09"},
+        {QStringLiteral("a\x7f") + QChar(0x9B), "a\\x7f\\u009b"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(escapeControls(c.text).toStdString(), c.shown);
+        EXPECT_EQ(firstControl(escapeControls(c.text)), -1) << c.shown;
+    }
 }

@@ -2,14 +2,19 @@
 // located message, and outputs that are never left half-written.
 #include "FareFixture.h"
 #include "text/Sjis.h"
+#include "tools/CsvText.h"
 #include "tools/Hy3Tool.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <csignal>
+#include <functional>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace hy3;
 
@@ -39,6 +44,11 @@ protected:
 
     QTemporaryDir m_dir;
 };
+
+QString withChar(const char* before, char16_t c, const char* after)
+{
+    return QString::fromUtf8(before) + QChar(c) + QString::fromUtf8(after);
+}
 
 QString stopTable(int stops)
 {
@@ -155,6 +165,21 @@ TEST_F(Hy3Command, RefusedInputNamesFileLineAndColumnAndWritesNothing)
          "1:1: ", "double quote"},
         {"announcement code page 932 cannot hold", "tape", QStringLiteral("ok,0,0\nバス☕,0,0\n"),
          "2:1: ", "'☕'"},
+        {"sound flag below 0", "tape", QStringLiteral("次は本町です,1,-5\n"),
+         "1:3: ", "sound flag -5 is outside 0..3"},
+        {"sound flag above 3", "tape", QStringLiteral("次は本町です,1,4\n"),
+         "1:3: ", "sound flag 4 is outside 0..3"},
+        {"link neither 0 nor 1", "tape", QStringLiteral("次は本町です,2,0\n"),
+         "1:2: ", "link 2 is neither 1"},
+        {"NUL in a stop name", "build", withChar("n,t\nA", 0, "B,1\nC,2\n"),
+         "2:1: ", "stop name \"A\\x00B\" holds the control character \\x00"},
+        {"escape in a triangle stop name", "triangle",
+         withChar("[stops]\nn,t\nA,1\n", 0x1B, "[31mB,1\n[fares]\n170\n"),
+         "4:1: ", "holds the control character \\x1b"},
+        {"NUL in an announcement", "tape", withChar("次は", 0, "本町です,1,0\n"),
+         "1:1: ", "control character \\x00"},
+        {"escape sequence quoted escaped", "build", withChar("n,t\nA,", 0x1B, "[2J\nB,1\n"),
+         "2:2: ", "ticket number \"\\x1b[2J\" is not a number"},
     };
     for (const Case& c : cases) {
         const QString in = write(QStringLiteral("in.csv"), c.csv.toUtf8());
@@ -167,7 +192,7 @@ TEST_F(Hy3Command, RefusedInputNamesFileLineAndColumnAndWritesNothing)
             << c.name << ": " << message.toStdString();
         EXPECT_TRUE(message.contains(QString::fromUtf8(c.says)))
             << c.name << ": " << message.toStdString();
-        EXPECT_FALSE(message.contains(u'\n')) << c.name;
+        EXPECT_LT(firstControl(message), 0) << c.name << ": control characters reach the terminal";
         EXPECT_FALSE(QFile::exists(out)) << c.name;
     }
     EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("in.csv")})
@@ -207,8 +232,10 @@ TEST_F(Hy3Command, DumpReportsBrokenFilesWithTheirOffset)
         const char* says;
     };
     const Case cases[] = {
-        // Too short to hold the count: the display reads it as no records.
-        {"empty file", QByteArray(), ExitOk, "holds no records"},
+        {"empty file", QByteArray(), ExitBadInput,
+         "0 byte(s): too short for the 2-byte record count"},
+        {"one byte", QByteArray("\x01"), ExitBadInput,
+         "1 byte(s): too short for the 2-byte record count"},
         {"cut inside record 2", good.left(good.size() - 10), ExitBadInput,
          "truncated at byte offset 608: record 2 of 2"},
         {"negative count", QByteArray("\xFF\xFF", 2), ExitBadInput, "record count -1"},
@@ -258,9 +285,180 @@ TEST_F(Hy3Command, ShortWriteIsCancelledNotCommitted)
     std::signal(SIGXFSZ, oldHandler);
 
     ASSERT_TRUE(error.has_value());
-    EXPECT_TRUE(error->startsWith(out + u':'));
+    EXPECT_EQ(*error, out + QStringLiteral(": cannot write: File too large"));
     EXPECT_EQ(read(out), "old route");
     EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("big.hy3")});
+}
+
+TEST_F(Hy3Command, OutputThatIsNotARegularFileIsRefusedAndKept)
+{
+    const QString in = write(QStringLiteral("in.csv"), stopTable(2).toUtf8());
+    const QString out = path(QStringLiteral("out.hy3"));
+    const QByteArray native = QFile::encodeName(out);
+    struct Case
+    {
+        const char* name;
+        std::function<bool()> make;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"named pipe", [&] { return mkfifo(native.constData(), 0600) == 0; },
+         "it is a named pipe, not a regular file"},
+        {"link to a device", [&] { return symlink("/dev/null", native.constData()) == 0; },
+         "it is a character device, not a regular file"},
+        {"link loop", [&] { return symlink(native.constData(), native.constData()) == 0; },
+         "it is a symbolic link loop"},
+        {"dangling link",
+         [&] {
+             return symlink(QFile::encodeName(path("gone")).constData(), native.constData()) == 0;
+         },
+         "it is a symbolic link to a missing file"},
+        {"folder", [&] { return mkdir(native.constData(), 0700) == 0; },
+         "it is a folder, not a regular file"},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(c.make()) << c.name;
+        struct stat before;
+        ASSERT_EQ(lstat(native.constData(), &before), 0) << c.name;
+        const CommandResult r = runCommand({QStringLiteral("build"), in, out});
+        EXPECT_EQ(r.exitCode, ExitBadInput) << c.name;
+        EXPECT_EQ(r.messages,
+                  QStringList{out + QStringLiteral(": cannot write: ") + QString::fromUtf8(c.says)})
+            << c.name << ": " << joined(r);
+        struct stat after;
+        ASSERT_EQ(lstat(native.constData(), &after), 0) << c.name;
+        EXPECT_EQ(after.st_mode, before.st_mode) << c.name << ": the output was replaced";
+        EXPECT_EQ(after.st_ino, before.st_ino) << c.name << ": the output was replaced";
+        EXPECT_EQ(
+            QDir(m_dir.path())
+                .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System),
+            (QStringList{QStringLiteral("in.csv"), QStringLiteral("out.hy3")}))
+            << c.name << ": a temporary file was left behind";
+        QFileInfo(out).isDir() ? QDir(out).removeRecursively() : QFile::remove(out);
+    }
+    struct stat null;
+    ASSERT_EQ(stat("/dev/null", &null), 0);
+    EXPECT_TRUE(S_ISCHR(null.st_mode));
+}
+
+TEST_F(Hy3Command, LinkToARegularFileIsFollowedAndTheFileKeepsItsMode)
+{
+    const QString in = write(QStringLiteral("in.csv"), stopTable(2).toUtf8());
+    const QString target = write(QStringLiteral("route.hy3"), "old route");
+    ASSERT_EQ(chmod(QFile::encodeName(target).constData(), 0640), 0);
+    const QString link = path(QStringLiteral("120.hy3"));
+    ASSERT_TRUE(QFile::link(target, link));
+
+    const CommandResult r = runCommand({QStringLiteral("build"), in, link});
+    ASSERT_EQ(r.exitCode, ExitOk) << joined(r);
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(parseFareFile(read(target), 1).status, FareFileStatus::Ok);
+    struct stat st;
+    ASSERT_EQ(stat(QFile::encodeName(target).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+}
+
+TEST_F(Hy3Command, InputThatIsNotARegularFileOrTooLargeIsRefused)
+{
+    const QString folder = path(QStringLiteral("folder"));
+    ASSERT_TRUE(QDir().mkdir(folder));
+    // Sparse: the size alone refuses it, nothing is read.
+    const QString huge = path(QStringLiteral("huge.csv"));
+    ASSERT_TRUE(QFile(huge).open(QIODevice::WriteOnly));
+    ASSERT_TRUE(QFile(huge).resize(kLongestSource + 1));
+    struct Case
+    {
+        QString file;
+        const char* says;
+    };
+    const Case cases[] = {
+        {folder, "cannot read: it is a folder, not a regular file"},
+        {QStringLiteral("/dev/zero"), "cannot read: it is a character device, not a regular file"},
+        {huge, "cannot read: 67108865 bytes, more than the 67108864 such a file may have"},
+        {path(QStringLiteral("none.csv")), "cannot read: No such file or directory"},
+    };
+    for (const Case& c : cases) {
+        for (const char* command : {"build", "triangle", "tape"}) {
+            const CommandResult r =
+                runCommand({QString::fromUtf8(command), c.file, path(QStringLiteral("out.bin"))});
+            EXPECT_EQ(r.exitCode, ExitBadInput) << command;
+            EXPECT_EQ(r.messages,
+                      QStringList{c.file + QStringLiteral(": ") + QString::fromUtf8(c.says)})
+                << command << ": " << joined(r);
+        }
+    }
+    EXPECT_FALSE(QFile::exists(path(QStringLiteral("out.bin"))));
+    const CommandResult dumped = runCommand({QStringLiteral("dump"), QStringLiteral("/dev/zero")});
+    EXPECT_EQ(dumped.exitCode, ExitBadInput);
+}
+
+TEST_F(Hy3Command, DumpReadsOnlyWhatAFareFileCanHold)
+{
+    // A 3 GB file that starts with a valid route: only its start is read.
+    const QByteArray route =
+        writeFareFile({stop(QStringLiteral("駅前"), 1), stop(QStringLiteral("本町"), 2)});
+    const QString file = write(QStringLiteral("huge.hy3"), route);
+    const qint64 size = qint64{3} << 30;
+    ASSERT_TRUE(QFile(file).resize(size));
+    const CommandResult r = runCommand({QStringLiteral("dump"), file});
+    ASSERT_EQ(r.exitCode, ExitOk) << joined(r);
+    EXPECT_EQ(r.messages, QStringList{QStringLiteral("%1: warning: %2 byte(s) after the last "
+                                                     "record, from byte offset %3, are ignored")
+                                          .arg(file)
+                                          .arg(size - route.size())
+                                          .arg(route.size())});
+    EXPECT_TRUE(r.standardOutput.endsWith("\n本町,2\n"));
+}
+
+TEST_F(Hy3Command, CheckReadsEachKindWithoutWriting)
+{
+    struct Case
+    {
+        const char* name;
+        QString csv;
+        int exitCode;
+        const char* says; // standard output when it passes, the message otherwise
+    };
+    const Case cases[] = {
+        {"stop table", stopTable(3), ExitOk, "a stop table for build: 3 stops"},
+        {"fare-table route", QStringLiteral("\n[stops]\nn,t\nA,1\nB,2\n[fares]\n170\n190,170\n"),
+         ExitOk, "a fare-table route for triangle: 2 stops"},
+        {"announcements", QStringLiteral("次は、本町です。,1,0\nご乗車ありがとうございます,0,1\n"),
+         ExitOk, "an announcement list for tape: 2 announcement(s)"},
+        {"bad stop table", QStringLiteral("n,t\nA,1\nB,x\n"), ExitBadInput,
+         ":3:2: ticket number \"x\" is not a number (read as a stop table for build)"},
+        {"bad fare-table route", QStringLiteral("[stops]\nn,t\nA,1\nB,2\n[fares]\n170\n"),
+         ExitBadInput,
+         ":4:2: ticket number 2 has no row in the fare triangle (sections 1..1) "
+         "(read as a fare-table route for triangle)"},
+        {"bad announcement", QStringLiteral("次は、本町です。,1,9\n"), ExitBadInput,
+         ":1:3: sound flag 9 is outside 0..3 (read as an announcement list for tape)"},
+    };
+    for (const Case& c : cases) {
+        const QString in = write(QStringLiteral("in.csv"), c.csv.toUtf8());
+        const CommandResult r = runCommand({QStringLiteral("check"), in});
+        EXPECT_EQ(r.exitCode, c.exitCode) << c.name;
+        if (c.exitCode == ExitOk) {
+            EXPECT_EQ(r.standardOutput,
+                      (in + QStringLiteral(": ") + QString::fromUtf8(c.says) + u'\n').toUtf8())
+                << c.name;
+            EXPECT_TRUE(r.messages.isEmpty()) << c.name << ": " << joined(r);
+        } else {
+            EXPECT_EQ(r.messages, QStringList{in + QString::fromUtf8(c.says)}) << c.name;
+            EXPECT_TRUE(r.standardOutput.isEmpty()) << c.name;
+        }
+    }
+    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("in.csv")});
+
+    // Several files: each is reported, and one failure fails the whole run.
+    const QString good = write(QStringLiteral("good.csv"), stopTable(2).toUtf8());
+    const QString bad = write(QStringLiteral("bad.csv"), "n,t\nA,1\n");
+    const CommandResult both = runCommand({QStringLiteral("check"), good, bad});
+    EXPECT_EQ(both.exitCode, ExitBadInput);
+    EXPECT_TRUE(both.standardOutput.startsWith(good.toUtf8() + ": a stop table"));
+    ASSERT_EQ(both.messages.size(), 1);
+    EXPECT_TRUE(both.messages.front().startsWith(bad + QStringLiteral(":1:1: 1 stop(s)")));
 }
 
 TEST_F(Hy3Command, UsageErrors)
@@ -271,6 +469,7 @@ TEST_F(Hy3Command, UsageErrors)
         {QStringLiteral("dump")},
         {QStringLiteral("build"), QStringLiteral("only-one.csv")},
         {QStringLiteral("triangle"), QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")},
+        {QStringLiteral("check")},
     };
     for (const QStringList& args : cases) {
         const CommandResult r = runCommand(args);
@@ -279,6 +478,6 @@ TEST_F(Hy3Command, UsageErrors)
     }
     const CommandResult help = runCommand({QStringLiteral("--help")});
     EXPECT_EQ(help.exitCode, ExitOk);
-    for (const char* command : {"dump", "build", "triangle", "tape", "Example"})
+    for (const char* command : {"dump", "build", "triangle", "tape", "check", "gtfs", "Example"})
         EXPECT_TRUE(help.standardOutput.contains(command)) << command;
 }

@@ -1,8 +1,14 @@
 // Runs the built vanta-hy3 for its exit codes and its output streams.
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <csignal>
+#include <functional>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -13,9 +19,11 @@ struct ProcessRun
     QByteArray err;
 };
 
-ProcessRun run(const QStringList& args)
+ProcessRun run(const QStringList& args, const std::function<void(QProcess&)>& prepare = {})
 {
     QProcess p;
+    if (prepare)
+        prepare(p);
     p.start(QStringLiteral(VANTA_HY3_EXE), args);
     ProcessRun r;
     if (!p.waitForFinished(30000) || p.exitStatus() != QProcess::NormalExit)
@@ -24,6 +32,21 @@ ProcessRun run(const QStringList& args)
     r.out = p.readAllStandardOutput();
     r.err = p.readAllStandardError();
     return r;
+}
+
+bool writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+// A stop table whose dump is longer than a few hundred bytes.
+QByteArray longStopTable()
+{
+    QByteArray csv = "StopName,SeiriNum,1\n";
+    for (int i = 1; i <= 40; ++i)
+        csv += "Stop " + QByteArray::number(i) + "," + QByteArray::number(i) + ",170\n";
+    return csv;
 }
 
 } // namespace
@@ -61,4 +84,185 @@ TEST(Hy3Exe, ExitCodesAndStreams)
     EXPECT_TRUE(dumped.out.contains("\n\xE9\xA7\x85\xE5\x89\x8D,1,170\nB,2,190,170\n"))
         << dumped.out.constData();
     EXPECT_TRUE(dumped.err.isEmpty());
+}
+
+TEST(Hy3Exe, FailedWritesOfStandardOutputAreReportedWithTheReason)
+{
+    QTemporaryDir dir;
+    const QString csv = dir.filePath(QStringLiteral("route.csv"));
+    const QString route = dir.filePath(QStringLiteral("1.hy3"));
+    ASSERT_TRUE(writeFile(csv, longStopTable()));
+    ASSERT_EQ(run({QStringLiteral("build"), csv, route}).exitCode, 0);
+    const QString limited = dir.filePath(QStringLiteral("limited.csv"));
+
+    struct Case
+    {
+        const char* name;
+        std::function<void(QProcess&)> prepare;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"full disk", [](QProcess& p) { p.setStandardOutputFile(QStringLiteral("/dev/full")); },
+         "No space left on device"},
+        {"closed standard output",
+         [](QProcess& p) { p.setChildProcessModifier([] { ::close(STDOUT_FILENO); }); },
+         "Bad file descriptor"},
+        {"file size limit",
+         [&](QProcess& p) {
+             p.setStandardOutputFile(limited);
+             p.setChildProcessModifier([] {
+                 std::signal(SIGXFSZ, SIG_IGN);
+                 const rlimit small{100, 100};
+                 ::setrlimit(RLIMIT_FSIZE, &small);
+             });
+         },
+         "File too large"},
+    };
+    for (const Case& c : cases) {
+        for (const QStringList& args :
+             {QStringList{QStringLiteral("dump"), route}, QStringList{QStringLiteral("--help")}}) {
+            const ProcessRun r = run(args, c.prepare);
+            EXPECT_EQ(r.exitCode, 1) << c.name << " " << args.front().toStdString();
+            EXPECT_EQ(r.err, QByteArray("standard output: write error: ") + c.reason + '\n')
+                << c.name << " " << args.front().toStdString();
+        }
+    }
+}
+
+TEST(Hy3Exe, PipesAndDevicesAsInputAreRefusedAtOnce)
+{
+    QTemporaryDir dir;
+    const QString fifo = dir.filePath(QStringLiteral("pipe.csv"));
+    ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString out = dir.filePath(QStringLiteral("out.hy3"));
+    struct Case
+    {
+        QStringList args;
+        QString file;
+        const char* kind;
+    };
+    const Case cases[] = {
+        {{QStringLiteral("build"), fifo, out}, fifo, "a named pipe"},
+        {{QStringLiteral("dump"), fifo}, fifo, "a named pipe"},
+        {{QStringLiteral("check"), fifo}, fifo, "a named pipe"},
+        {{QStringLiteral("build"), QStringLiteral("/dev/zero"), out},
+         QStringLiteral("/dev/zero"),
+         "a character device"},
+        {{QStringLiteral("dump"), QStringLiteral("/dev/zero")},
+         QStringLiteral("/dev/zero"),
+         "a character device"},
+    };
+    for (const Case& c : cases) {
+        const ProcessRun r = run(c.args); // a blocked read ends in the run's time-out
+        EXPECT_EQ(r.exitCode, 1) << c.args.join(u' ').toStdString();
+        EXPECT_EQ(r.err, (c.file + QStringLiteral(": cannot read: it is ") +
+                          QString::fromUtf8(c.kind) + QStringLiteral(", not a regular file\n"))
+                             .toUtf8());
+        EXPECT_TRUE(r.out.isEmpty());
+    }
+    EXPECT_FALSE(QFile::exists(out));
+}
+
+TEST(Hy3Exe, RunningOutOfMemoryNamesTheFile)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer's shadow memory does not fit under a data limit";
+#else
+    QTemporaryDir dir;
+    // Sparse, and within the size a source may have: the memory for it is what runs out.
+    const QString big = dir.filePath(QStringLiteral("big.csv"));
+    ASSERT_TRUE(QFile(big).open(QIODevice::WriteOnly));
+    ASSERT_TRUE(QFile(big).resize(60 << 20));
+    const auto limitData = [](QProcess& p) {
+        p.setChildProcessModifier([] {
+            const rlimit small{24 << 20, 24 << 20};
+            ::setrlimit(RLIMIT_DATA, &small);
+        });
+    };
+    const QString out = dir.filePath(QStringLiteral("out.hy3"));
+    for (const QStringList& args : {QStringList{QStringLiteral("build"), big, out},
+                                    QStringList{QStringLiteral("tape"), big, out},
+                                    QStringList{QStringLiteral("check"), big}}) {
+        const ProcessRun r = run(args, limitData);
+        EXPECT_EQ(r.exitCode, 1) << args.front().toStdString();
+        EXPECT_EQ(r.err, (big + QStringLiteral(": out of memory\n")).toUtf8())
+            << args.front().toStdString();
+    }
+    EXPECT_FALSE(QFile::exists(out));
+#endif
+}
+
+TEST(Hy3Exe, MessagesShowControlCharactersEscapedAndWhole)
+{
+    QTemporaryDir dir;
+    const QString csv = dir.filePath(QStringLiteral("bad.csv"));
+    static const char kBad[] = "n,t\nA,1\x00x\x1b]0;owned\x07\nB,2\n";
+    ASSERT_TRUE(writeFile(csv, QByteArray(kBad, sizeof kBad - 1)));
+    const ProcessRun r = run({QStringLiteral("check"), csv});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.err,
+              (csv + QStringLiteral(":2:2: ticket number \"1\\x00x\\x1b]0;owned\\x07\" is not "
+                                    "a number (read as a stop table for build)\n"))
+                  .toUtf8());
+}
+
+TEST(Hy3Exe, CheckWritesNothingAndReportsOnStandardOutput)
+{
+    QTemporaryDir dir;
+    const QString csv = dir.filePath(QStringLiteral("route.csv"));
+    ASSERT_TRUE(writeFile(csv, longStopTable()));
+    const ProcessRun r = run({QStringLiteral("check"), csv});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.out, (csv + QStringLiteral(": a stop table for build: 40 stops\n")).toUtf8());
+    EXPECT_TRUE(r.err.isEmpty());
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("route.csv")});
+}
+
+TEST(Hy3Exe, GtfsImportReportsOnTheStreamsWithItsExitStatus)
+{
+    QTemporaryDir dir;
+    const QString feed = dir.filePath(QStringLiteral("feed"));
+    const QString out = dir.filePath(QStringLiteral("out"));
+    ASSERT_TRUE(QDir().mkpath(feed) && QDir().mkpath(out));
+    const auto writeFeed = [&](const char* currency) {
+        const std::pair<const char*, QByteArray> files[] = {
+            {"stops.txt", "stop_id,stop_name,zone_id\nA,駅前,1\nB,本町,2\n"},
+            {"routes.txt", "route_id,route_type\nR,3\n"},
+            {"trips.txt", "route_id,service_id,trip_id\nR,WD,T\n"},
+            {"stop_times.txt", "trip_id,stop_id,stop_sequence\nT,A,1\nT,B,2\n"},
+            {"fare_attributes.txt", QByteArray("fare_id,price,currency_type\nF,200,") + currency},
+            {"fare_rules.txt", "fare_id,route_id,origin_id,destination_id\nF,R,1,2\n"},
+        };
+        for (const auto& [name, bytes] : files)
+            ASSERT_TRUE(writeFile(QDir(feed).filePath(QLatin1String(name)), bytes));
+    };
+
+    writeFeed("JPY");
+    const ProcessRun done = run({QStringLiteral("gtfs"), feed, QStringLiteral("--route"),
+                                 QStringLiteral("R"), out, QStringLiteral("5")});
+    EXPECT_EQ(done.exitCode, 0) << done.err.constData();
+    EXPECT_EQ(done.out, (QStringLiteral("%1/5.hy3: trip T, 2 stops, 2 ticket number(s), 200 yen "
+                                        "(the lowest fare) within one zone\n%1/5tp.csv: 1 "
+                                        "announcement(s)\n")
+                             .arg(out))
+                            .toUtf8());
+    EXPECT_TRUE(done.err.isEmpty());
+    const ProcessRun dumped =
+        run({QStringLiteral("dump"), QDir(out).filePath(QStringLiteral("5.hy3"))});
+    EXPECT_TRUE(dumped.out.endsWith("\n駅前,1,200\n本町,2,200,200\n")) << dumped.out.constData();
+
+    ASSERT_TRUE(QDir(out).removeRecursively() && QDir().mkpath(out));
+    writeFeed("EUR");
+    const ProcessRun refused = run({QStringLiteral("gtfs"), feed, QStringLiteral("--route"),
+                                    QStringLiteral("R"), out, QStringLiteral("5")});
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_EQ(refused.err, (feed + QStringLiteral("/fare_attributes.txt:2: fare \"F\" is in "
+                                                  "currency_type \"EUR\": the display shows yen, "
+                                                  "so only JPY fares can be imported\n"))
+                               .toUtf8());
+    EXPECT_TRUE(refused.out.isEmpty());
+    EXPECT_TRUE(QDir(out).isEmpty());
+
+    EXPECT_EQ(run({QStringLiteral("gtfs"), feed, out, QStringLiteral("5")}).exitCode, 2);
 }

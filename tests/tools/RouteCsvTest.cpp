@@ -9,11 +9,17 @@ using namespace hy3;
 
 namespace {
 
-std::vector<CsvRow> rowsOf(const QString& text)
+RowList rowsOf(const QString& text)
 {
-    auto parsed = parseCsv(text);
+    auto parsed = readAllRows(text.toUtf8());
     EXPECT_FALSE(parsed.error);
-    return parsed.value;
+    return RowList(std::move(parsed.value));
+}
+
+template <typename Reader> auto readText(Reader read, const QString& text)
+{
+    RowList rows = rowsOf(text);
+    return read(rows);
 }
 
 template <typename T> const InputError& errorOf(const Parsed<T>& p)
@@ -35,17 +41,18 @@ TEST(StopTable, WrittenTableReadsBackTheSameRecords)
     };
     const QString text = writeStopTable(records);
     EXPECT_TRUE(text.startsWith(QStringLiteral("StopName,SeiriNum,1,2,")));
-    const auto back = readStopTable(rowsOf(text));
+    RowList rows = rowsOf(text);
+    const auto back = readStopTable(rows);
     ASSERT_FALSE(back.error) << errorOf(back).what.toStdString();
     EXPECT_EQ(back.value, records);
 }
 
 TEST(StopTable, HeaderNamesTheColumnOfEachValue)
 {
-    const auto parsed = readStopTable(rowsOf(QStringLiteral("停名,整理券,1,2,30\n"
-                                                            "駅前,1,170,,3\n"
-                                                            ",,,,\n" // padding line
-                                                            "本町,2,190,170\n")));
+    const auto parsed = readText(readStopTable, (QStringLiteral("停名,整理券,1,2,30\n"
+                                                                "駅前,1,170,,3\n"
+                                                                ",,,,\n" // padding line
+                                                                "本町,2,190,170\n")));
     ASSERT_FALSE(parsed.error) << errorOf(parsed).what.toStdString();
     ASSERT_EQ(parsed.value.size(), 2u);
     EXPECT_EQ(parsed.value[0].fare(1), 170);
@@ -58,18 +65,18 @@ TEST(StopTable, HeaderNamesTheColumnOfEachValue)
 TEST(FareTriangle, ExpandsAPublishedTableIntoRows)
 {
     // Four sections; stops 2 and 3 share section 2, section 3 has no stop.
-    const auto parsed = readTriangleRoute(rowsOf(QStringLiteral("[stops]\n"
-                                                                "StopName,SeiriNum,30\n"
-                                                                "駅前,1,1\n"
-                                                                "本町,2,\n"
-                                                                "市役所,2,2\n"
-                                                                "峠,4,3\n"
-                                                                "\n"
-                                                                "[fares]\n"
-                                                                "170\n"
-                                                                "190,170\n"
-                                                                "220,190,170\n"
-                                                                "250,220,190,170\n")));
+    const auto parsed = readText(readTriangleRoute, (QStringLiteral("[stops]\n"
+                                                                    "StopName,SeiriNum,30\n"
+                                                                    "駅前,1,1\n"
+                                                                    "本町,2,\n"
+                                                                    "市役所,2,2\n"
+                                                                    "峠,4,3\n"
+                                                                    "\n"
+                                                                    "[fares]\n"
+                                                                    "170\n"
+                                                                    "190,170\n"
+                                                                    "220,190,170\n"
+                                                                    "250,220,190,170\n")));
     ASSERT_FALSE(parsed.error) << errorOf(parsed).what.toStdString();
     const std::vector<std::vector<int16_t>> expected = {
         {170, 0, 0, 0},
@@ -93,8 +100,9 @@ TEST(FareTriangle, ExpandsAPublishedTableIntoRows)
 TEST(FareTriangle, ReturningToAnEarlierSectionUsesTheSameFare)
 {
     // A loop: the bus comes back into section 1 after section 2.
-    const auto parsed = readTriangleRoute(
-        rowsOf(QStringLiteral("[stops]\nn,t\nA,1\nB,2\nC,1\n[fares]\n170\n200,170\n")));
+    const auto parsed =
+        readText(readTriangleRoute,
+                 (QStringLiteral("[stops]\nn,t\nA,1\nB,2\nC,1\n[fares]\n170\n200,170\n")));
     ASSERT_FALSE(parsed.error) << errorOf(parsed).what.toStdString();
     EXPECT_EQ(parsed.value[2].fare(1), 170);
     EXPECT_EQ(parsed.value[2].fare(2), 200);
@@ -102,9 +110,10 @@ TEST(FareTriangle, ReturningToAnEarlierSectionUsesTheSameFare)
 
 TEST(Tape, WritesQuotedShiftJisLines)
 {
-    const auto parsed = readTapeSource(rowsOf(QStringLiteral("\"次は、本町, 北です。\",1,2\n"
-                                                             "\n"
-                                                             "ご乗車ありがとうございます,0,0\n")));
+    const auto parsed =
+        readText(readTapeSource, (QStringLiteral("\"次は、本町, 北です。\",1,2\n"
+                                                 "\n"
+                                                 "ご乗車ありがとうございます,0,0\n")));
     ASSERT_FALSE(parsed.error) << errorOf(parsed).what.toStdString();
     const std::vector<TapeLine> expected = {{QStringLiteral("次は、本町, 北です。"), 1, 2},
                                             {QStringLiteral("ご乗車ありがとうございます"), 0, 0}};
