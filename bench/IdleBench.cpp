@@ -1,0 +1,96 @@
+// Processor use of the whole program while nothing happens, on an Xvfb server
+// of its own: after start-up with no route, with a short stop name standing,
+// and with a long one scrolling at speed 5, each over 20 seconds (or the
+// seconds given as the first argument), for the program and the X server.
+#include "X11Harness.h"
+
+#include "FareFixture.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+const QPoint kCtlOrigin(1280 - 353, 1024 - 173);
+
+QPoint keyCentre(int key)
+{
+    static const QPoint digits[10] = {{22, 121}, {22, 93}, {54, 93}, {86, 93}, {22, 65},
+                                      {54, 65},  {86, 65}, {22, 38}, {54, 38}, {86, 38}};
+    const QPoint topLeft = key < 10 ? digits[key] : (key == 10 ? QPoint(54, 121) : QPoint(86, 121));
+    return kCtlOrigin + topLeft + QPoint(15, 13);
+}
+
+// Time a process's threads spent on a processor, in seconds, from the
+// scheduler's nanosecond counters (the clock-tick counters are too coarse).
+double cpuSeconds(qint64 pid)
+{
+    double total = 0;
+    const QDir tasks(QStringLiteral("/proc/%1/task").arg(pid));
+    for (const QString& tid : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile f(tasks.filePath(tid) + QStringLiteral("/schedstat"));
+        if (f.open(QIODevice::ReadOnly))
+            total += f.readAll().split(' ').value(0).toDouble() / 1e9;
+    }
+    return total;
+}
+
+void pause(int ms)
+{
+    waitUntil([] { return false; }, std::chrono::milliseconds(ms));
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const int seconds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 20;
+    QTemporaryDir data;
+    // Route 7 stands a short name, route 8 scrolls a long one.
+    std::vector<StopRecord> shortRoute = numberedRoute(3);
+    std::vector<StopRecord> longRoute = numberedRoute(3);
+    for (StopRecord& s : longRoute)
+        s.StopName = QStringLiteral("市役所前第二バスターミナル");
+    if (!writeBytes(data.filePath(QStringLiteral("7.hy3")), writeFareFile(shortRoute)) ||
+        !writeBytes(data.filePath(QStringLiteral("8.hy3")), writeFareFile(longRoute))) {
+        std::fprintf(stderr, "cannot write the routes\n");
+        return 1;
+    }
+
+    std::printf("processor time over %d s, %% of one core\n", seconds);
+    for (int route : {0, 7, 8}) {
+        XvfbServer xvfb;
+        X11Client x(xvfb.display());
+        ProgramUnderTest program(xvfb.display(), data.path());
+        if (!xvfb.ok() || !x.ok() || !program.started() ||
+            !x.waitForWindow(QStringLiteral("集中操作盤"))) {
+            std::fprintf(stderr, "the program did not start\n");
+            return 1;
+        }
+        pause(1000);
+        if (route != 0) {
+            for (int key : {10, route, 11, 1}) {
+                x.click(keyCentre(key));
+                pause(150);
+            }
+            x.click(kCtlOrigin + QPoint(68, 160)); // リセット
+            pause(4500);                           // the lamp test and the first stop
+        }
+        const double programBefore = cpuSeconds(program.process().processId());
+        const double serverBefore = cpuSeconds(xvfb.pid());
+        pause(seconds * 1000);
+        const double programUse =
+            (cpuSeconds(program.process().processId()) - programBefore) / seconds * 100;
+        const double serverUse = (cpuSeconds(xvfb.pid()) - serverBefore) / seconds * 100;
+        const char* what = route == 0   ? "no route"
+                           : route == 7 ? "short name standing"
+                                        : "long name scrolling";
+        std::printf("  %-22s program %6.3f %%, X server %6.3f %%\n", what, programUse, serverUse);
+    }
+    return 0;
+}
