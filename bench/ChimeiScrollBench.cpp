@@ -15,6 +15,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <sys/resource.h>
 #include <thread>
@@ -121,6 +122,9 @@ int main(int argc, char** argv)
 
     ChimeiCtl_B strip;
     strip.setScrollStartWait(0); // every second spent rising, the busiest case
+    // The speed may be given as the first argument (5 unless).
+    if (argc > 1)
+        strip.setSpeed(static_cast<int16_t>(std::max(1, std::atoi(argv[1]))));
     strip.show();
     PaintCounter counter(strip);
     strip.findChild<QWidget*>(QStringLiteral("Picture2"))->installEventFilter(&counter);

@@ -157,14 +157,14 @@ void ChimeiCtl_B::setTop(double top)
     m_top = top;
 }
 
-// One frame per display refresh while rising; a single wake-up at the end of a pause.
+// While rising, one frame per display refresh at most, and none before the
+// strip's next whole-pixel move; a single wake-up at the end of a pause.
 void ChimeiCtl_B::scheduleFrame(qint64 nowNs)
 {
-    int interval = kFrameMs;
-    if (m_scroll.phase() == ScrollState::Phase::Pausing) {
-        const qint64 left = m_scroll.pauseEndNs() - nowNs;
-        interval = static_cast<int>(std::max<qint64>(1, (left + 999'999) / 1'000'000));
-    }
+    const qint64 left = m_scroll.nextMoveNs(m_speed) - nowNs;
+    int interval = static_cast<int>(std::max<qint64>(1, (left + 999'999) / 1'000'000));
+    if (m_scroll.phase() == ScrollState::Phase::Rising)
+        interval = std::max(interval, kFrameMs);
     if (!m_frameTimer.isActive() || m_frameTimer.interval() != interval)
         m_frameTimer.start(interval);
 }

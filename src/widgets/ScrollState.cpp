@@ -8,6 +8,7 @@
 #include "widgets/ScrollState.h"
 
 #include <algorithm>
+#include <cmath>
 
 void ScrollState::start(qint64 nowNs, int windowHeight, int stripHeight, int waitMs)
 {
@@ -36,7 +37,10 @@ bool ScrollState::advance(qint64 nowNs, int speed, int waitMs)
             m_passesDone = 0;
         }
         const qint64 lastPassNs = m_riseStartNs + m_passesDone * kPassNs;
-        if (nowNs - lastPassNs > kMaxCatchUpNs)
+        // Lateness counts from when the next frame was due: a slow strip's
+        // timer sleeps until its next whole-pixel move.
+        const qint64 dueNs = std::max(lastPassNs, nextMoveNs(speed) - kFrameNs);
+        if (nowNs - dueNs > kMaxCatchUpNs)
             m_riseStartNs += nowNs - lastPassNs;
         const qint64 due = (nowNs - m_riseStartNs) / kPassNs;
         const double step = speed / 200.0;
@@ -54,4 +58,19 @@ bool ScrollState::advance(qint64 nowNs, int speed, int waitMs)
             break;
     }
     return moved;
+}
+
+qint64 ScrollState::nextMoveNs(int speed) const
+{
+    if (m_phase == Phase::Pausing)
+        return m_pauseEndNs;
+    const qint64 lastPassNs = m_riseStartNs + m_passesDone * kPassNs;
+    if (m_phase == Phase::Idle || speed <= 0)
+        return lastPassNs + kMaxCatchUpNs; // nothing moves: looked at now and then
+    const double step = speed / 200.0;
+    const double fraction = m_top - std::floor(m_top);
+    const qint64 toNextPixel = static_cast<qint64>(std::floor(fraction / step)) + 1;
+    const qint64 toRestart = std::max<qint64>(
+        1, static_cast<qint64>(std::ceil((m_top + m_stripHeight + m_windowHeight) / step)));
+    return lastPassNs + std::min(toNextPixel, toRestart) * kPassNs;
 }

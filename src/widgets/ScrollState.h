@@ -33,6 +33,8 @@ public:
     // A frame up to this late (three display frames) catches up on its
     // passes; a longer gap is a blocked thread, whose passes are dropped.
     static constexpr qint64 kMaxCatchUpNs = 50'000'000;
+    // A display frame: frames come no closer than this.
+    static constexpr qint64 kFrameNs = 16'000'000;
 
     enum class Phase
     {
@@ -53,6 +55,10 @@ public:
     bool running() const { return m_phase != Phase::Idle; }
     double top() const { return m_top; }
     qint64 pauseEndNs() const { return m_pauseEndNs; } // while Pausing
+    // When the strip next looks different: while rising, the instant of the
+    // first pass to come that changes its whole-pixel top or restarts it;
+    // while pausing, the pause's end. The frame timer need not wake before.
+    qint64 nextMoveNs(int speed) const;
 
 private:
     void beginPause(qint64 atNs, int waitMs);

@@ -188,3 +188,29 @@ TEST(ScrollStateTest, StopEndsTheScrollAndNegativeWaitsDoNotPause)
 }
 
 } // namespace
+
+// A slow strip's frames come only when its whole-pixel top changes; waiting
+// for that is not a blocked thread.
+TEST(ScrollStateTest, ASlowStripIsLookedAtWhenItsTopNextChanges)
+{
+    Scroll s;
+    s.speed = 1; // 1/200 pixel a pass: a pixel every 50 ms
+    s.wait = 0;
+    s.start();
+    EXPECT_EQ(s.state.nextMoveNs(s.speed), s.now); // the pause ends at once
+    s.passMs(0.25);                                // one pass: 192 -> 191.995
+    EXPECT_NEAR(s.state.top(), kWindow - 0.005, 1e-9);
+    const qint64 next = s.state.nextMoveNs(s.speed);
+    EXPECT_NEAR(double(next - s.now) / kMs, 50.0, 0.3);
+    // Woken 10 ms after that, 60 ms after the last frame, it catches up all
+    // 240 passes: a timer that slept until the next move is not a blocked thread.
+    s.passMs(double(next - s.now) / kMs + 10);
+    EXPECT_NEAR(s.state.top(), kWindow - 0.005 * 241, 1e-6);
+    // A fast strip moves a pixel within a frame.
+    Scroll fast;
+    fast.speed = 200;
+    fast.wait = 0;
+    fast.start();
+    fast.passMs(0.25);
+    EXPECT_EQ(fast.state.nextMoveNs(fast.speed) - fast.now, ScrollState::kPassNs - 0);
+}
