@@ -25,4 +25,16 @@ public:
     virtual void play(int channel, bool fromStart, bool wait) = 0;
     virtual void stop(int channel) = 0;
     virtual bool isPlaying(int channel) const = 0;
+
+    // Opens the file on the channel and plays it from its start without waiting:
+    // the call may return before the file is decoded, and a file that turns out
+    // unplayable leaves the channel closed. Any later call on the same channel
+    // supersedes it, so a decode that ends after a newer request never plays.
+    virtual void openAndPlay(int channel, const QString& path, SoundType type)
+    {
+        if (open(channel, path, type)) {
+            stop(channel);
+            play(channel, true, false);
+        }
+    }
 };

@@ -2,13 +2,17 @@
 // sound starts within milliseconds; decoded files are cached for repeats.
 #include "sound/SdlAudioBackend.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <alsa/asoundlib.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <limits>
 
@@ -110,6 +114,35 @@ const char* soundFont()
     return nullptr;
 }
 
+// ALSA reports every failed look-up of a card on standard error; whether sound
+// works is said once, by us.
+void quietAlsa(const char*, int, const char*, int, const char*, ...) {}
+
+bool fileExists(const QString& path)
+{
+    return QFileInfo::exists(path);
+}
+
+// Whether a sound server or an ALSA playback device is there to try. Deciding
+// this before SDL's audio starts spares a failed open, whose clean-up waits for
+// SDL's device-watch thread, and the noise of the failing drivers.
+bool soundOutputPresent()
+{
+    if (!qEnvironmentVariableIsEmpty("PULSE_SERVER"))
+        return true;
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (!runtime.isEmpty() && (fileExists(runtime + QStringLiteral("/pulse/native")) ||
+                               fileExists(runtime + QStringLiteral("/pipewire-0"))))
+        return true;
+    const QDir snd(QStringLiteral("/dev/snd"));
+    return !snd.entryList({QStringLiteral("pcmC*D*p")}, QDir::System).isEmpty();
+}
+
+void soundIsOff(const char* why)
+{
+    std::fprintf(stderr, "%s: sound is off: %s\n", program_invocation_short_name, why);
+}
+
 bool openDevice()
 {
     // A fixed format: the tail trim reads the chunks as 16-bit samples.
@@ -127,26 +160,43 @@ SdlAudioBackend::SdlAudioBackend(const Options& options) : m_options(options)
     SDL_SetHint(SDL_HINT_WAVE_TRUNCATION, "strict");
     // SDL would otherwise take SIGINT and SIGTERM for itself and the program would not end on them.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    if (options.forceDummyDriver) {
-        SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
-        m_dummyHintSet = true;
-    }
+    snd_lib_error_set_handler(quietAlsa);
     if (const char* font = soundFont())
         Mix_SetSoundFonts(font);
     Mix_Init(MIX_INIT_MID | MIX_INIT_MP3);
 
+    // Normal priority only: a driver chosen with SDL_AUDIODRIVER always wins.
+    // Without any sound output the dummy driver still plays in real time, so
+    // that synchronous sounds keep their length.
+    const bool driverChosen = SDL_GetHint(SDL_HINT_AUDIODRIVER) != nullptr;
+    const char* off = nullptr;
+    if (!driverChosen && (options.forceDummyDriver || !soundOutputPresent())) {
+        SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+        m_dummyHintSet = true;
+        if (!options.forceDummyDriver)
+            off = "no sound card or sound server was found";
+    }
     m_audioInit = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
     m_deviceOpen = m_audioInit && openDevice();
-    if (!m_deviceOpen && !m_dummyHintSet) {
-        // No sound card: the dummy driver still plays in real time, so that
-        // synchronous sounds keep their length.
+    if (!m_deviceOpen && !m_dummyHintSet && !driverChosen) {
+        // A device that is there but does not open.
         if (m_audioInit)
             SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+        SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
         m_dummyHintSet = true;
+        off = "the audio device could not be opened";
         m_audioInit = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
         m_deviceOpen = m_audioInit && openDevice();
     }
+    QByteArray reason;
+    if (!m_deviceOpen) {
+        reason = driverChosen ? QByteArray("the driver named by SDL_AUDIODRIVER opened no device: ")
+                              : QByteArray("no audio device opened: ");
+        reason += SDL_GetError();
+        off = reason.constData();
+    }
+    if (off)
+        soundIsOff(off);
     if (m_deviceOpen) {
         Mix_AllocateChannels(MixerChannels);
         int frequency = 0;
@@ -160,6 +210,18 @@ SdlAudioBackend::SdlAudioBackend(const Options& options) : m_options(options)
 
 SdlAudioBackend::~SdlAudioBackend()
 {
+    {
+        const std::lock_guard lock(m_mutex);
+        m_quit = true;
+        for (int ch = 0; ch < MixerChannels; ++ch) {
+            ++m_generation[ch];
+            m_workers[ch].wake.notify_one();
+        }
+    }
+    for (Worker& worker : m_workers) {
+        if (worker.thread.joinable())
+            worker.thread.join();
+    }
     if (m_deviceOpen) {
         Mix_HaltChannel(-1);
         for (ChunkPtr& slot : m_slots)
@@ -189,31 +251,84 @@ bool SdlAudioBackend::open(int channel, const QString& path, SoundType type)
 {
     if (!validChannel(channel))
         return false;
-    close(channel);
-    ChunkPtr chunk = chunkFor(path, type);
-    if (!chunk)
+    uint64_t generation = 0;
+    {
+        const std::lock_guard lock(m_mutex);
+        closeLocked(channel);
+        generation = m_generation[channel];
+    }
+    ChunkPtr chunk = chunkFor(path, type, [] { return false; });
+    const std::lock_guard lock(m_mutex);
+    if (!chunk || m_generation[channel] != generation)
         return false;
     m_slots[channel] = std::move(chunk);
     return true;
+}
+
+void SdlAudioBackend::openAndPlay(int channel, const QString& path, SoundType type)
+{
+    if (!validChannel(channel))
+        return;
+    const std::lock_guard lock(m_mutex);
+    closeLocked(channel);
+    Worker& worker = m_workers[channel];
+    worker.request = Request{path, type, m_generation[channel]};
+    if (!worker.thread.joinable())
+        worker.thread = std::thread([this, channel] { runWorker(channel); });
+    worker.wake.notify_one();
+}
+
+void SdlAudioBackend::runWorker(int channel)
+{
+    Worker& worker = m_workers[channel];
+    std::unique_lock lock(m_mutex);
+    for (;;) {
+        worker.wake.wait(lock, [&] { return m_quit || worker.request; });
+        if (m_quit)
+            return;
+        const Request request = std::move(*worker.request);
+        worker.request.reset();
+        lock.unlock();
+        const auto superseded = [&] { return m_generation[channel] != request.generation; };
+        ChunkPtr chunk = chunkFor(request.path, request.type, superseded);
+        lock.lock();
+        if (!chunk || superseded() || m_quit)
+            continue;
+        m_slots[channel] = std::move(chunk);
+        Mix_PlayChannel(channel, m_slots[channel].get(), 0);
+    }
+}
+
+void SdlAudioBackend::closeLocked(int channel)
+{
+    ++m_generation[channel];
+    m_workers[channel].request.reset();
+    Mix_HaltChannel(channel);
+    m_slots[channel].reset();
 }
 
 void SdlAudioBackend::close(int channel)
 {
     if (!validChannel(channel))
         return;
-    Mix_HaltChannel(channel);
-    m_slots[channel].reset();
+    const std::lock_guard lock(m_mutex);
+    closeLocked(channel);
 }
 
 void SdlAudioBackend::play(int channel, bool fromStart, bool wait)
 {
-    if (!validChannel(channel) || !m_slots[channel])
+    if (!validChannel(channel))
         return;
-    if (!fromStart && Mix_Playing(channel)) {
-        if (Mix_Paused(channel))
-            Mix_Resume(channel);
-    } else if (Mix_PlayChannel(channel, m_slots[channel].get(), 0) < 0) {
-        return;
+    {
+        const std::lock_guard lock(m_mutex);
+        if (!m_slots[channel])
+            return;
+        if (!fromStart && Mix_Playing(channel)) {
+            if (Mix_Paused(channel))
+                Mix_Resume(channel);
+        } else if (Mix_PlayChannel(channel, m_slots[channel].get(), 0) < 0) {
+            return;
+        }
     }
     if (wait)
         waitUntilDone(channel);
@@ -221,40 +336,58 @@ void SdlAudioBackend::play(int channel, bool fromStart, bool wait)
 
 void SdlAudioBackend::stop(int channel)
 {
-    if (validChannel(channel) && Mix_Playing(channel))
+    if (!validChannel(channel))
+        return;
+    const std::lock_guard lock(m_mutex);
+    if (Mix_Playing(channel))
         Mix_Pause(channel);
 }
 
 bool SdlAudioBackend::isPlaying(int channel) const
 {
-    return validChannel(channel) && Mix_Playing(channel) && !Mix_Paused(channel);
+    if (!validChannel(channel))
+        return false;
+    const std::lock_guard lock(m_mutex);
+    return Mix_Playing(channel) && !Mix_Paused(channel);
 }
 
 void SdlAudioBackend::waitUntilDone(int channel) const
 {
     // The bound only guards against a stalled device; normally the sound ends first.
-    const Uint64 lengthMs =
-        Uint64(m_slots[channel]->alen) * 1000 / Uint64(m_frameBytes) / Uint64(m_frequency);
+    Uint64 lengthMs = 0;
+    {
+        const std::lock_guard lock(m_mutex);
+        if (!m_slots[channel])
+            return;
+        lengthMs =
+            Uint64(m_slots[channel]->alen) * 1000 / Uint64(m_frameBytes) / Uint64(m_frequency);
+    }
     const Uint64 deadline = SDL_GetTicks64() + lengthMs + 2000;
     while (isPlaying(channel) && SDL_GetTicks64() < deadline)
         SDL_Delay(PollMs);
 }
 
-SdlAudioBackend::ChunkPtr SdlAudioBackend::chunkFor(const QString& path, SoundType type)
+SdlAudioBackend::ChunkPtr SdlAudioBackend::chunkFor(const QString& path, SoundType type,
+                                                    const Cancelled& cancelled)
 {
     const QFileInfo info(path);
     if (!info.isFile())
         return {};
     const CacheKey key{info.absoluteFilePath(), info.size(), info.lastModified()};
 
-    for (auto it = m_cache.begin(); it != m_cache.end(); ++it) {
-        if (it->key == key) {
-            if ((it->acceptedTypes & typeBit(type)) == 0)
-                return {};
-            m_cache.splice(m_cache.begin(), m_cache, it);
-            return it->chunk;
+    {
+        const std::lock_guard lock(m_cacheMutex);
+        for (auto it = m_cache.begin(); it != m_cache.end(); ++it) {
+            if (it->key == key) {
+                if ((it->acceptedTypes & typeBit(type)) == 0)
+                    return {};
+                m_cache.splice(m_cache.begin(), m_cache, it);
+                return it->chunk;
+            }
         }
     }
+    if (cancelled())
+        return {};
 
     // The decoders take at most an int's worth of bytes; refusing a larger file
     // before reading it keeps a mistaken pick from exhausting memory.
@@ -274,9 +407,9 @@ SdlAudioBackend::ChunkPtr SdlAudioBackend::chunkFor(const QString& path, SoundTy
     if (bytes.isEmpty() || bytes.size() > std::numeric_limits<int>::max())
         return {};
 
-    ++m_decodeCount;
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.constData(), int(bytes.size()));
     Mix_Chunk* raw = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
+    ++m_decodeCount;
     if (!raw)
         return {};
     ChunkPtr chunk(raw, Mix_FreeChunk);
@@ -285,6 +418,7 @@ SdlAudioBackend::ChunkPtr SdlAudioBackend::chunkFor(const QString& path, SoundTy
     if (raw->alen == 0)
         return {};
 
+    const std::lock_guard lock(m_cacheMutex);
     m_cache.push_front(CacheEntry{key, chunk, acceptedTypes(content)});
     while (int(m_cache.size()) > std::max(m_options.cacheSize, 0))
         m_cache.pop_back();

@@ -1,6 +1,7 @@
 // AudioBackend on SDL2_mixer: each sound channel is a mixer channel, and every
 // file is decoded whole into a chunk, so WAV, MP3 and MIDI play on any channel
-// at the same time as the others.
+// at the same time as the others. Asynchronous plays decode on a worker thread
+// of their channel; everything else runs on the caller's thread.
 #pragma once
 
 #include "sound/AudioBackend.h"
@@ -8,8 +9,15 @@
 #include <QDateTime>
 
 #include <array>
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
 #include <list>
 #include <memory>
+#include <mutex>
+#include <optional>
+#include <thread>
 
 struct Mix_Chunk;
 
@@ -36,13 +44,16 @@ public:
     void play(int channel, bool fromStart, bool wait) override;
     void stop(int channel) override;
     bool isPlaying(int channel) const override;
+    void openAndPlay(int channel, const QString& path, SoundType type) override;
 
     bool hasDevice() const { return m_deviceOpen; }
     QString driverName() const;
-    int decodeCount() const { return m_decodeCount; } // files decoded, not taken from the cache
+    // Decodes finished (played, failed or abandoned): files not taken from the cache.
+    int decodeCount() const { return m_decodeCount; }
 
 private:
     using ChunkPtr = std::shared_ptr<Mix_Chunk>;
+    using Cancelled = std::function<bool()>;
     struct CacheKey
     {
         QString path;
@@ -56,10 +67,25 @@ private:
         ChunkPtr chunk;
         unsigned acceptedTypes = 0; // bit per SoundType the content may be opened as
     };
+    struct Request
+    {
+        QString path;
+        SoundType type = SoundType::Wave;
+        uint64_t generation = 0;
+    };
+    struct Worker
+    {
+        std::thread thread;
+        std::condition_variable wake;
+        std::optional<Request> request;
+    };
 
     bool validChannel(int channel) const;
-    ChunkPtr chunkFor(const QString& path, SoundType type);
+    // Releases the channel's sound and voids every request made for it so far.
+    void closeLocked(int channel);
+    ChunkPtr chunkFor(const QString& path, SoundType type, const Cancelled& cancelled);
     void waitUntilDone(int channel) const;
+    void runWorker(int channel);
 
     Options m_options;
     bool m_audioInit = false;
@@ -67,8 +93,17 @@ private:
     bool m_dummyHintSet = false;
     int m_frequency = 0;
     int m_frameBytes = 0;
-    int m_decodeCount = 0;
+    std::atomic<int> m_decodeCount{0};
+
+    // Guards the slots, the requests and the workers. Mixer calls are made
+    // under it; the audio thread never takes it.
+    mutable std::mutex m_mutex;
+    bool m_quit = false;
     // A channel keeps its chunk alive even after the cache has let go of it.
     std::array<ChunkPtr, MixerChannels> m_slots;
+    std::array<std::atomic<uint64_t>, MixerChannels> m_generation{};
+    std::array<Worker, MixerChannels> m_workers;
+
+    std::mutex m_cacheMutex;
     std::list<CacheEntry> m_cache; // most recently used first
 };

@@ -10,7 +10,10 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <QThread>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -150,6 +153,77 @@ TEST_F(SdlBackendTest, DamagedOrMislabelledFilesPlayNothing)
     const QString good = file("good.wav", wave);
     EXPECT_FALSE(backend.open(-1, good, SoundType::Wave));
     EXPECT_FALSE(backend.open(SdlAudioBackend::MixerChannels, good, SoundType::Wave));
+}
+
+// Polls for up to a few seconds, the time a slow machine may need to decode.
+template <typename Pred> bool eventually(Pred pred, int ms = 5000)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!pred()) {
+        if (timer.elapsed() > ms)
+            return false;
+        QThread::msleep(5);
+    }
+    return true;
+}
+
+TEST_F(SdlBackendTest, AsynchronousPlayReturnsBeforeDecodingAndStartsWhenReady)
+{
+    // Two minutes of music take hundreds of milliseconds to render.
+    const QString tune = file("tune.mid", midiTune(120));
+    FakeClock clock;
+    mdlSndAPI snd(backend, clock);
+    snd.PlaySnd(tune, QStringLiteral("S1"), 0, 0);
+    EXPECT_EQ(backend.decodeCount(), 0);
+    EXPECT_FALSE(backend.isPlaying(0));
+    EXPECT_TRUE(eventually([&] { return backend.isPlaying(0); }));
+    EXPECT_EQ(backend.decodeCount(), 1);
+
+    // The decoded tune is cached: a repeat starts without a second decode.
+    snd.PlaySnd(tune, QStringLiteral("S1"), 0, 0);
+    EXPECT_TRUE(eventually([&] { return backend.isPlaying(0); }));
+    EXPECT_EQ(backend.decodeCount(), 1);
+}
+
+TEST_F(SdlBackendTest, NewerRequestOnTheChannelWinsOverADecodeStillRunning)
+{
+    const QString tune = file("tune.mid", midiTune(120));
+    const QString key = file("key.wav", waveTone(100));
+    FakeClock clock;
+    mdlSndAPI snd(backend, clock);
+
+    struct Case
+    {
+        const char* name;
+        std::function<void()> newer;
+    } cases[] = {
+        {"a short sound", [&] { snd.PlaySnd(key, QStringLiteral("S2"), 0, 0); }},
+        {"a synchronous sound", [&] { snd.PlaySnd(key, QStringLiteral("S2"), 1, 0); }},
+        {"a close", [&] { backend.close(1); }},
+        {"an empty file name, which leaves the tune's request alone", nullptr},
+    };
+    for (const Case& c : cases) {
+        // A fresh file each time, so that the tune is decoded and not taken from the cache.
+        const QString fresh =
+            file(QStringLiteral("tune-%1.mid").arg(backend.decodeCount()), midiTune(120));
+        const int decodes = backend.decodeCount();
+        snd.PlaySnd(fresh, QStringLiteral("S2"), 0, 0);
+        if (c.newer)
+            c.newer();
+        else
+            snd.PlaySnd(QString(), QStringLiteral("S2"), 0, 0);
+        if (!c.newer) {
+            EXPECT_TRUE(eventually([&] { return backend.isPlaying(1); })) << c.name;
+        } else {
+            // The tune's decode ends later (unless the request was voided before it began)
+            // and must not start the tune over the newer request.
+            eventually([&] { return backend.decodeCount() > decodes; });
+            QThread::msleep(300); // the short sound has ended by now
+            EXPECT_FALSE(backend.isPlaying(1)) << c.name;
+        }
+        backend.close(1);
+    }
 }
 
 TEST_F(SdlBackendTest, RepeatsComeFromTheCacheUntilTheFileChanges)

@@ -9,6 +9,8 @@
 #include <cmath>
 #include <cstdint>
 #include <numbers>
+#include <utility>
+#include <vector>
 
 namespace soundfiles {
 
@@ -92,6 +94,50 @@ inline QByteArray midiNote(int ms)
     putBe(out, uint32_t(track.size()), 4);
     out.append(track);
     return out;
+}
+
+inline void putVarLen(QByteArray& out, uint32_t value)
+{
+    QByteArray bytes;
+    bytes.prepend(char(value & 0x7F));
+    while ((value >>= 7) != 0)
+        bytes.prepend(char(0x80 | (value & 0x7F)));
+    out.append(bytes);
+}
+
+// A standard MIDI file of one track from its events, each a delta time in
+// ticks and the event's bytes.
+inline QByteArray midiFile(const std::vector<std::pair<uint32_t, QByteArray>>& events,
+                           int ticksPerQuarter = 480)
+{
+    QByteArray track;
+    for (const auto& [delta, bytes] : events) {
+        putVarLen(track, delta);
+        track.append(bytes);
+    }
+    track.append("\x00\xFF\x2F\x00", 4);
+    QByteArray out("MThd");
+    putBe(out, 6, 4);
+    putBe(out, 0, 2);
+    putBe(out, 1, 2);
+    putBe(out, uint32_t(ticksPerQuarter), 2);
+    out.append("MTrk");
+    putBe(out, uint32_t(track.size()), 4);
+    out.append(track);
+    return out;
+}
+
+// A tune of short notes, one every half second, lasting about the given
+// number of seconds: long enough that decoding it takes a noticeable time.
+inline QByteArray midiTune(int seconds)
+{
+    std::vector<std::pair<uint32_t, QByteArray>> events;
+    for (int i = 0; i < seconds * 2; ++i) {
+        const char key = char(0x3C + (i % 12));
+        events.push_back({i == 0 ? 0u : 240u, QByteArray("\x90", 1) + key + '\x64'});
+        events.push_back({240u, QByteArray("\x80", 1) + key + '\x00'});
+    }
+    return midiFile(events);
 }
 
 // The same music wrapped as a RIFF "RMID" file.
