@@ -1,6 +1,9 @@
 // SDL2_mixer back end. The device opens once, with a short buffer, so a key's
-// sound starts within milliseconds; decoded files are cached for repeats.
+// sound starts within milliseconds; decoded files, and files that failed, are
+// cached for repeats.
 #include "sound/SdlAudioBackend.h"
+
+#include "sound/SoundDecode.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,37 +21,27 @@
 
 namespace {
 
-constexpr int Frequency = 44100;
-constexpr int DeviceChannels = 2;
 constexpr int BufferFrames = 512; // about 12 ms
 constexpr int PollMs = 2;
-// Samples this small are FluidSynth's reverb and dither noise, not music.
-constexpr int SilenceThreshold = 4;
+// Decoded sounds kept beyond the count limit would still be too much memory.
+constexpr size_t CacheBytes = size_t(256) << 20;
+constexpr int CachedFailures = 64;
 
-enum class Content
+using sounddecode::Content;
+
+} // namespace
+
+// Decoded samples in the mixer's format, and the mixer's view of them.
+struct SdlAudioBackend::Sound
 {
-    Wave,
-    Midi,
-    RiffMidi,
-    Other
+    std::vector<int16_t> pcm;
+    Mix_Chunk chunk{};
 };
 
-Content sniff(const QByteArray& bytes)
-{
-    if (bytes.startsWith("MThd"))
-        return Content::Midi;
-    if (bytes.size() >= 12 && bytes.startsWith("RIFF")) {
-        const QByteArray form = bytes.mid(8, 4);
-        if (form == "WAVE")
-            return Content::Wave;
-        if (form == "RMID")
-            return Content::RiffMidi;
-    }
-    return Content::Other;
-}
+namespace {
 
-// A ".wav" must hold wave data and a ".mid" MIDI data; an ".mp3" may hold
-// anything the decoders recognise, as a media player would accept.
+// A ".wav" must hold wave data and a ".mid" MIDI data; an ".mp3" may hold any
+// sound the decoders know, as a media player would accept.
 bool accepts(SoundType type, Content content)
 {
     switch (type) {
@@ -57,7 +50,7 @@ bool accepts(SoundType type, Content content)
     case SoundType::Midi:
         return content == Content::Midi || content == Content::RiffMidi;
     case SoundType::Mp3:
-        return true;
+        return content != Content::Other;
     }
     return false;
 }
@@ -75,43 +68,6 @@ unsigned acceptedTypes(Content content)
             bits |= typeBit(type);
     }
     return bits;
-}
-
-// The standard MIDI file inside a RIFF "RMID" file, which the decoders would
-// otherwise take for a broken WAV.
-QByteArray riffMidiData(const QByteArray& bytes)
-{
-    qsizetype pos = 12;
-    while (pos + 8 <= bytes.size()) {
-        const QByteArray id = bytes.mid(pos, 4);
-        const auto* p = reinterpret_cast<const unsigned char*>(bytes.constData() + pos + 4);
-        const quint32 len = p[0] | (p[1] << 8) | (p[2] << 16) | (quint32(p[3]) << 24);
-        if (id == "data")
-            return bytes.mid(pos + 8, len);
-        pos += 8 + qsizetype(len) + (len & 1);
-    }
-    return {};
-}
-
-// Cuts the near-silent tail that the MIDI synthesiser renders after the music.
-void trimTail(Mix_Chunk* chunk, int frameBytes)
-{
-    const auto* samples = reinterpret_cast<const Sint16*>(chunk->abuf);
-    Uint32 count = chunk->alen / sizeof(Sint16);
-    while (count > 0 && std::abs(int(samples[count - 1])) <= SilenceThreshold)
-        --count;
-    const Uint32 bytes = count * sizeof(Sint16);
-    chunk->alen = (bytes + frameBytes - 1) / frameBytes * frameBytes;
-}
-
-const char* soundFont()
-{
-    for (const char* path :
-         {"/usr/share/sounds/sf2/TimGM6mb.sf2", "/usr/share/sounds/sf2/default-GM.sf2"}) {
-        if (QFileInfo(QString::fromLatin1(path)).isFile())
-            return path;
-    }
-    return nullptr;
 }
 
 // ALSA reports every failed look-up of a card on standard error; whether sound
@@ -145,9 +101,9 @@ void soundIsOff(const char* why)
 
 bool openDevice()
 {
-    // A fixed format: the tail trim reads the chunks as 16-bit samples.
-    return Mix_OpenAudioDevice(Frequency, AUDIO_S16SYS, DeviceChannels, BufferFrames, nullptr, 0) ==
-           0;
+    // A fixed format, the decoders' output: SDL converts for the device if needed.
+    return Mix_OpenAudioDevice(sounddecode::Frequency, AUDIO_S16SYS, sounddecode::Channels,
+                               BufferFrames, nullptr, 0) == 0;
 }
 
 } // namespace
@@ -161,9 +117,7 @@ SdlAudioBackend::SdlAudioBackend(const Options& options) : m_options(options)
     // SDL would otherwise take SIGINT and SIGTERM for itself and the program would not end on them.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     snd_lib_error_set_handler(quietAlsa);
-    if (const char* font = soundFont())
-        Mix_SetSoundFonts(font);
-    Mix_Init(MIX_INIT_MID | MIX_INIT_MP3);
+    sounddecode::silenceLibraryMessages();
 
     // Normal priority only: a driver chosen with SDL_AUDIODRIVER always wins.
     // Without any sound output the dummy driver still plays in real time, so
@@ -197,15 +151,8 @@ SdlAudioBackend::SdlAudioBackend(const Options& options) : m_options(options)
     }
     if (off)
         soundIsOff(off);
-    if (m_deviceOpen) {
+    if (m_deviceOpen)
         Mix_AllocateChannels(MixerChannels);
-        int frequency = 0;
-        Uint16 format = 0;
-        int channels = 0;
-        Mix_QuerySpec(&frequency, &format, &channels);
-        m_frequency = frequency;
-        m_frameBytes = channels * int(sizeof(Sint16));
-    }
 }
 
 SdlAudioBackend::~SdlAudioBackend()
@@ -229,7 +176,6 @@ SdlAudioBackend::~SdlAudioBackend()
         m_cache.clear();
         Mix_CloseAudio();
     }
-    Mix_Quit();
     if (m_audioInit)
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     if (m_dummyHintSet)
@@ -295,7 +241,7 @@ void SdlAudioBackend::runWorker(int channel)
         if (!chunk || superseded() || m_quit)
             continue;
         m_slots[channel] = std::move(chunk);
-        Mix_PlayChannel(channel, m_slots[channel].get(), 0);
+        Mix_PlayChannel(channel, &m_slots[channel]->chunk, 0);
     }
 }
 
@@ -326,7 +272,7 @@ void SdlAudioBackend::play(int channel, bool fromStart, bool wait)
         if (!fromStart && Mix_Playing(channel)) {
             if (Mix_Paused(channel))
                 Mix_Resume(channel);
-        } else if (Mix_PlayChannel(channel, m_slots[channel].get(), 0) < 0) {
+        } else if (Mix_PlayChannel(channel, &m_slots[channel]->chunk, 0) < 0) {
             return;
         }
     }
@@ -359,8 +305,8 @@ void SdlAudioBackend::waitUntilDone(int channel) const
         const std::lock_guard lock(m_mutex);
         if (!m_slots[channel])
             return;
-        lengthMs =
-            Uint64(m_slots[channel]->alen) * 1000 / Uint64(m_frameBytes) / Uint64(m_frequency);
+        lengthMs = Uint64(m_slots[channel]->pcm.size() / sounddecode::Channels) * 1000 /
+                   sounddecode::Frequency;
     }
     const Uint64 deadline = SDL_GetTicks64() + lengthMs + 2000;
     while (isPlaying(channel) && SDL_GetTicks64() < deadline)
@@ -379,48 +325,58 @@ SdlAudioBackend::ChunkPtr SdlAudioBackend::chunkFor(const QString& path, SoundTy
         const std::lock_guard lock(m_cacheMutex);
         for (auto it = m_cache.begin(); it != m_cache.end(); ++it) {
             if (it->key == key) {
-                if ((it->acceptedTypes & typeBit(type)) == 0)
-                    return {};
                 m_cache.splice(m_cache.begin(), m_cache, it);
-                return it->chunk;
+                // A cached failure answers too, so a bad file is not decoded on every press.
+                return (it->acceptedTypes & typeBit(type)) != 0 ? it->chunk : ChunkPtr();
             }
         }
     }
     if (cancelled())
         return {};
 
-    // The decoders take at most an int's worth of bytes; refusing a larger file
-    // before reading it keeps a mistaken pick from exhausting memory.
-    if (info.size() > std::numeric_limits<int>::max())
-        return {};
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    QByteArray bytes = file.readAll();
-    file.close();
-
-    const Content content = sniff(bytes);
-    if (!accepts(type, content))
-        return {};
-    if (content == Content::RiffMidi)
-        bytes = riffMidiData(bytes);
-    if (bytes.isEmpty() || bytes.size() > std::numeric_limits<int>::max())
-        return {};
-
-    SDL_RWops* rw = SDL_RWFromConstMem(bytes.constData(), int(bytes.size()));
-    Mix_Chunk* raw = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
-    ++m_decodeCount;
-    if (!raw)
-        return {};
-    ChunkPtr chunk(raw, Mix_FreeChunk);
-    if (content == Content::Midi || content == Content::RiffMidi)
-        trimTail(raw, m_frameBytes);
-    if (raw->alen == 0)
-        return {};
+    // A read error may pass (a permission put right) and is not remembered.
+    QByteArray bytes;
+    if (info.size() <= sounddecode::MaxFileBytes) {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        bytes = file.read(sounddecode::MaxFileBytes + 1);
+    }
+    const Content content = sounddecode::sniff(bytes);
+    ChunkPtr chunk;
+    if (accepts(type, content)) {
+        ++m_decodesStarted;
+        std::vector<int16_t> pcm = sounddecode::decode(bytes, content, cancelled);
+        ++m_decodeCount;
+        // An abandoned decode says nothing about the file.
+        if (cancelled())
+            return {};
+        if (!pcm.empty()) {
+            chunk = std::make_shared<Sound>();
+            chunk->pcm = std::move(pcm);
+            chunk->chunk.allocated = 0;
+            chunk->chunk.abuf = reinterpret_cast<Uint8*>(chunk->pcm.data());
+            chunk->chunk.alen = Uint32(chunk->pcm.size() * sizeof(int16_t));
+            chunk->chunk.volume = MIX_MAX_VOLUME;
+        }
+    }
 
     const std::lock_guard lock(m_cacheMutex);
-    m_cache.push_front(CacheEntry{key, chunk, acceptedTypes(content)});
-    while (int(m_cache.size()) > std::max(m_options.cacheSize, 0))
-        m_cache.pop_back();
+    m_cache.push_front(CacheEntry{key, chunk, chunk ? acceptedTypes(content) : 0u});
+    // Oldest first out: sounds beyond the count or the bytes, failures beyond theirs.
+    size_t bytesKept = 0;
+    int soundsKept = 0;
+    int failuresKept = 0;
+    for (auto it = m_cache.begin(); it != m_cache.end();) {
+        bool keep = true;
+        if (it->chunk) {
+            bytesKept += it->chunk->pcm.size() * sizeof(int16_t);
+            keep = ++soundsKept <= std::max(m_options.cacheSize, 0) &&
+                   (soundsKept == 1 || bytesKept <= CacheBytes);
+        } else {
+            keep = ++failuresKept <= CachedFailures;
+        }
+        it = keep ? std::next(it) : m_cache.erase(it);
+    }
     return chunk;
 }

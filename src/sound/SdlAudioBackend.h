@@ -18,8 +18,7 @@
 #include <mutex>
 #include <optional>
 #include <thread>
-
-struct Mix_Chunk;
+#include <vector>
 
 class SdlAudioBackend final : public AudioBackend
 {
@@ -50,9 +49,11 @@ public:
     QString driverName() const;
     // Decodes finished (played, failed or abandoned): files not taken from the cache.
     int decodeCount() const { return m_decodeCount; }
+    int decodesStarted() const { return m_decodesStarted; }
 
 private:
-    using ChunkPtr = std::shared_ptr<Mix_Chunk>;
+    struct Sound;
+    using ChunkPtr = std::shared_ptr<Sound>;
     using Cancelled = std::function<bool()>;
     struct CacheKey
     {
@@ -64,7 +65,7 @@ private:
     struct CacheEntry
     {
         CacheKey key;
-        ChunkPtr chunk;
+        ChunkPtr chunk;             // null: the file does not play
         unsigned acceptedTypes = 0; // bit per SoundType the content may be opened as
     };
     struct Request
@@ -91,9 +92,8 @@ private:
     bool m_audioInit = false;
     bool m_deviceOpen = false;
     bool m_dummyHintSet = false;
-    int m_frequency = 0;
-    int m_frameBytes = 0;
     std::atomic<int> m_decodeCount{0};
+    std::atomic<int> m_decodesStarted{0};
 
     // Guards the slots, the requests and the workers. Mixer calls are made
     // under it; the audio thread never takes it.

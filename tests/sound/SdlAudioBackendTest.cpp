@@ -140,11 +140,26 @@ TEST_F(SdlBackendTest, DamagedOrMislabelledFilesPlayNothing)
         {"noise.mp3", noise(4096, 2), SoundType::Mp3},
         {"noise-large.mp3", noise(200000, 3), SoundType::Mp3},
         {"header-then-noise.mid", midi.left(14) + noise(4096, 4), SoundType::Midi},
+        {"junk.mp3", junkMp3(), SoundType::Mp3},
+        {"tag-only.mp3", QByteArray("ID3\x03\0\0\0\0\0\0", 10), SoundType::Mp3},
+        {"tag-then-noise.mp3", QByteArray("ID3\x03\0\0\0\0\0\0", 10) + noise(4096, 5),
+         SoundType::Mp3},
+        {"mpeg-inside.wav", mp3Silence(20), SoundType::Wave},
     };
+    FakeClock clock;
+    mdlSndAPI snd(backend, clock);
     for (const Case& c : cases) {
         const QString path = file(QString::fromLatin1(c.name), c.bytes);
         EXPECT_FALSE(backend.open(3, path, c.type)) << c.name;
         backend.play(3, true, true);
+        EXPECT_FALSE(backend.isPlaying(3)) << c.name;
+        // The same through both paths of PlaySnd: silence, no crash, no wait.
+        const QString named =
+            file(QStringLiteral("via-playsnd-") + QString::fromLatin1(c.name), c.bytes);
+        snd.PlaySnd(named, QStringLiteral("S4"), 0, 0);
+        snd.PlaySnd(named, QStringLiteral("S4"), 1, 0);
+        snd.PlaySnd(named, QStringLiteral("S4"), 0, 0);
+        QThread::msleep(20);
         EXPECT_FALSE(backend.isPlaying(3)) << c.name;
     }
     EXPECT_FALSE(backend.open(0, m_dir.filePath("missing.wav"), SoundType::Wave));
@@ -208,7 +223,9 @@ TEST_F(SdlBackendTest, NewerRequestOnTheChannelWinsOverADecodeStillRunning)
         const QString fresh =
             file(QStringLiteral("tune-%1.mid").arg(backend.decodeCount()), midiTune(120));
         const int decodes = backend.decodeCount();
+        const int started = backend.decodesStarted();
         snd.PlaySnd(fresh, QStringLiteral("S2"), 0, 0);
+        ASSERT_TRUE(eventually([&] { return backend.decodesStarted() > started; })) << c.name;
         if (c.newer)
             c.newer();
         else
@@ -216,13 +233,71 @@ TEST_F(SdlBackendTest, NewerRequestOnTheChannelWinsOverADecodeStillRunning)
         if (!c.newer) {
             EXPECT_TRUE(eventually([&] { return backend.isPlaying(1); })) << c.name;
         } else {
-            // The tune's decode ends later (unless the request was voided before it began)
-            // and must not start the tune over the newer request.
-            eventually([&] { return backend.decodeCount() > decodes; });
+            // The tune's decode ends later and must not start the tune over the newer request.
+            ASSERT_TRUE(eventually([&] { return backend.decodeCount() > decodes; })) << c.name;
             QThread::msleep(300); // the short sound has ended by now
             EXPECT_FALSE(backend.isPlaying(1)) << c.name;
         }
         backend.close(1);
+    }
+}
+
+TEST_F(SdlBackendTest, Mp3FramesPlayAndACutFramePlaysWhatIsThere)
+{
+    const QByteArray stream = mp3Silence(40); // about one second
+    struct Case
+    {
+        const char* name;
+        QByteArray bytes;
+    } cases[] = {
+        {"whole.mp3", stream},
+        {"cut.mp3", stream.left(stream.size() - 200)},
+        {"tagged.mp3", QByteArray("ID3\x03\0\0\0\0\0\0", 10) + stream},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(backend.open(0, file(QString::fromLatin1(c.name), c.bytes), SoundType::Mp3))
+            << c.name;
+        backend.play(0, true, false);
+        EXPECT_TRUE(backend.isPlaying(0)) << c.name;
+        backend.close(0);
+    }
+}
+
+TEST_F(SdlBackendTest, SoundsBeyondTheBoundFailOnceAndTheFailureIsRemembered)
+{
+    // 601 s of 8-bit mono at 1000 Hz: a truthful header, only too long.
+    QByteArray longWave = waveTone(10, 1000);
+    const uint32_t bytes = 601 * 1000;
+    longWave = patchedLe(longWave, 4, 36 + bytes, 4);
+    longWave = patchedLe(longWave, 28, 1000, 4); // byte rate
+    longWave = patchedLe(longWave, 32, 1, 2);    // block align
+    longWave = patchedLe(longWave, 34, 8, 2);    // bits
+    longWave = patchedLe(longWave, 40, bytes, 4);
+    longWave.truncate(44);
+    longWave.append(QByteArray(int(bytes), char(0x80)));
+    struct Case
+    {
+        const char* name;
+        QByteArray bytes;
+        SoundType type;
+    } cases[] = {
+        {"hours.mid", hoursLongMidi(), SoundType::Midi},
+        {"ten-minutes-and-one-second.wav", longWave, SoundType::Wave},
+    };
+    FakeClock clock;
+    mdlSndAPI snd(backend, clock);
+    for (const Case& c : cases) {
+        const QString path = file(QString::fromLatin1(c.name), c.bytes);
+        const int decodes = backend.decodeCount();
+        EXPECT_FALSE(backend.open(0, path, c.type)) << c.name;
+        EXPECT_EQ(backend.decodeCount(), decodes + 1) << c.name;
+        // Every later press, either way, is answered from the cache.
+        EXPECT_FALSE(backend.open(0, path, c.type)) << c.name;
+        snd.PlaySnd(path, QStringLiteral("S1"), 1, 0);
+        snd.PlaySnd(path, QStringLiteral("S1"), 0, 0);
+        QThread::msleep(20);
+        EXPECT_FALSE(backend.isPlaying(0)) << c.name;
+        EXPECT_EQ(backend.decodeCount(), decodes + 1) << c.name;
     }
 }
 

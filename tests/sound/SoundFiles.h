@@ -140,6 +140,28 @@ inline QByteArray midiTune(int seconds)
     return midiFile(events);
 }
 
+// MPEG-1 Layer III frames at 128 kbit/s and 44100 Hz whose side information
+// and main data are all zero: a valid stream of silence, 1152 frames each.
+inline QByteArray mp3Silence(int frames)
+{
+    QByteArray frame("\xFF\xFB\x90\x00", 4);
+    frame.append(QByteArray(417 - 4, '\0'));
+    return frame.repeated(frames);
+}
+
+// Inputs that once made the back end misbehave: a 43-byte MIDI file whose
+// delta times add up to hours of music (29 s and 3.3 GB to fail), and a
+// 10-byte ".mp3" whose failed load leaked the reader.
+inline QByteArray hoursLongMidi()
+{
+    return QByteArray::fromHex("4d546864000000060000000100604d54726b0000000c0098d66401d0610000ef"
+                               "903c6460803c0000ff2f00");
+}
+inline QByteArray junkMp3()
+{
+    return QByteArray::fromHex("aeb623b9b99699664f71");
+}
+
 // The same music wrapped as a RIFF "RMID" file.
 inline QByteArray riffMidi(const QByteArray& smf)
 {
