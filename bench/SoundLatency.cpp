@@ -45,7 +45,7 @@ void report(const char* what, std::vector<double> ms)
 
 int main()
 {
-    SdlAudioBackend backend;
+    SdlAudioBackend backend({.modulePath = QStringLiteral(VANTA_MIXER_MODULE)});
     SystemClock clock;
     mdlSndAPI snd(backend, clock);
     if (!backend.hasDevice()) {

@@ -1,382 +1,186 @@
-// SDL2_mixer back end. The device opens once, with a short buffer, so a key's
-// sound starts within milliseconds; decoded files, and files that failed, are
-// cached for repeats.
+// Loads the mixer module with dlopen on a thread of its own and forwards to
+// it. The module stays loaded until the process ends: SDL's threads and exit
+// handlers run code inside it.
 #include "sound/SdlAudioBackend.h"
 
-#include "sound/SoundDecode.h"
-
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringList>
 
-#include <SDL.h>
-#include <SDL_mixer.h>
-#include <alsa/asoundlib.h>
+#include <dlfcn.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
-#include <limits>
 
-namespace {
-
-constexpr int BufferFrames = 512; // about 12 ms
-constexpr int PollMs = 2;
-// Decoded sounds kept beyond the count limit would still be too much memory.
-constexpr size_t CacheBytes = size_t(256) << 20;
-constexpr int CachedFailures = 64;
-
-using sounddecode::Content;
-
-} // namespace
-
-// Decoded samples in the mixer's format, and the mixer's view of them.
-struct SdlAudioBackend::Sound
-{
-    std::vector<int16_t> pcm;
-    Mix_Chunk chunk{};
-};
-
-namespace {
-
-// A ".wav" must hold wave data and a ".mid" MIDI data; an ".mp3" may hold any
-// sound the decoders know, as a media player would accept.
-bool accepts(SoundType type, Content content)
-{
-    switch (type) {
-    case SoundType::Wave:
-        return content == Content::Wave;
-    case SoundType::Midi:
-        return content == Content::Midi || content == Content::RiffMidi;
-    case SoundType::Mp3:
-        return content != Content::Other;
-    }
-    return false;
-}
-
-unsigned typeBit(SoundType type)
-{
-    return 1u << unsigned(type);
-}
-
-unsigned acceptedTypes(Content content)
-{
-    unsigned bits = 0;
-    for (SoundType type : {SoundType::Wave, SoundType::Mp3, SoundType::Midi}) {
-        if (accepts(type, content))
-            bits |= typeBit(type);
-    }
-    return bits;
-}
-
-// ALSA reports every failed look-up of a card on standard error; whether sound
-// works is said once, by us.
-void quietAlsa(const char*, int, const char*, int, const char*, ...) {}
-
-bool fileExists(const QString& path)
-{
-    return QFileInfo::exists(path);
-}
-
-// Whether a sound server or an ALSA playback device is there to try. Deciding
-// this before SDL's audio starts spares a failed open, whose clean-up waits for
-// SDL's device-watch thread, and the noise of the failing drivers.
-bool soundOutputPresent()
-{
-    if (!qEnvironmentVariableIsEmpty("PULSE_SERVER"))
-        return true;
-    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (!runtime.isEmpty() && (fileExists(runtime + QStringLiteral("/pulse/native")) ||
-                               fileExists(runtime + QStringLiteral("/pipewire-0"))))
-        return true;
-    const QDir snd(QStringLiteral("/dev/snd"));
-    return !snd.entryList({QStringLiteral("pcmC*D*p")}, QDir::System).isEmpty();
-}
-
-void soundIsOff(const char* why)
-{
-    std::fprintf(stderr, "%s: sound is off: %s\n", program_invocation_short_name, why);
-}
-
-bool openDevice()
-{
-    // A fixed format, the decoders' output: SDL converts for the device if needed.
-    return Mix_OpenAudioDevice(sounddecode::Frequency, AUDIO_S16SYS, sounddecode::Channels,
-                               BufferFrames, nullptr, 0) == 0;
-}
-
-} // namespace
+#ifndef VANTA_SOUND_MODULE_NAME
+#error "VANTA_SOUND_MODULE_NAME names the mixer module's file"
+#endif
+#ifndef VANTA_SOUND_MODULE_RELDIR
+#error "VANTA_SOUND_MODULE_RELDIR is the installed module folder relative to the executable's"
+#endif
 
 SdlAudioBackend::SdlAudioBackend() : SdlAudioBackend(Options{}) {}
 
-SdlAudioBackend::SdlAudioBackend(const Options& options) : m_options(options)
-{
-    // A cut-off WAV is a damaged file and plays nothing.
-    SDL_SetHint(SDL_HINT_WAVE_TRUNCATION, "strict");
-    // SDL would otherwise take SIGINT and SIGTERM for itself and the program would not end on them.
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    snd_lib_error_set_handler(quietAlsa);
-    sounddecode::silenceLibraryMessages();
-
-    // Normal priority only: a driver chosen with SDL_AUDIODRIVER always wins.
-    // Without any sound output the dummy driver still plays in real time, so
-    // that synchronous sounds keep their length.
-    const bool driverChosen = SDL_GetHint(SDL_HINT_AUDIODRIVER) != nullptr;
-    const char* off = nullptr;
-    if (!driverChosen && (options.forceDummyDriver || !soundOutputPresent())) {
-        SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
-        m_dummyHintSet = true;
-        if (!options.forceDummyDriver)
-            off = "no sound card or sound server was found";
-    }
-    m_audioInit = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
-    m_deviceOpen = m_audioInit && openDevice();
-    if (!m_deviceOpen && !m_dummyHintSet && !driverChosen) {
-        // A device that is there but does not open.
-        if (m_audioInit)
-            SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
-        m_dummyHintSet = true;
-        off = "the audio device could not be opened";
-        m_audioInit = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
-        m_deviceOpen = m_audioInit && openDevice();
-    }
-    QByteArray reason;
-    if (!m_deviceOpen) {
-        reason = driverChosen ? QByteArray("the driver named by SDL_AUDIODRIVER opened no device: ")
-                              : QByteArray("no audio device opened: ");
-        reason += SDL_GetError();
-        off = reason.constData();
-    }
-    if (off)
-        soundIsOff(off);
-    if (m_deviceOpen)
-        Mix_AllocateChannels(MixerChannels);
-}
+SdlAudioBackend::SdlAudioBackend(const Options& options) : m_options(options) {}
 
 SdlAudioBackend::~SdlAudioBackend()
 {
-    {
-        const std::lock_guard lock(m_mutex);
-        m_quit = true;
+    if (m_loader.joinable())
+        m_loader.join();
+    m_backend.reset();
+}
+
+QStringList SdlAudioBackend::moduleCandidates()
+{
+    const QString exeDir = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
+    const QString dir = QFileInfo(exeDir).path();
+    const QString name = QStringLiteral(VANTA_SOUND_MODULE_NAME);
+    // Installed first; the build tree keeps the module beside the executable.
+    return {dir + QLatin1Char('/') + QStringLiteral(VANTA_SOUND_MODULE_RELDIR) + QLatin1Char('/') +
+                name,
+            dir + QLatin1Char('/') + name};
+}
+
+void SdlAudioBackend::startLocked() const
+{
+    if (m_state != State::Unloaded)
+        return;
+    m_state = State::Loading;
+    m_loader = std::thread([this] { load(); });
+}
+
+void SdlAudioBackend::load() const
+{
+    QStringList candidates =
+        m_options.modulePath.isEmpty() ? moduleCandidates() : QStringList{m_options.modulePath};
+    void* handle = nullptr;
+    QByteArray error;
+    for (const QString& path : candidates) {
+        if (!QFileInfo(path).isFile())
+            continue;
+        handle = dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_LOCAL);
+        if (handle)
+            break;
+        error = dlerror();
+    }
+    MixerCreateFn create =
+        handle ? reinterpret_cast<MixerCreateFn>(dlsym(handle, MixerCreateSymbol)) : nullptr;
+    if (handle && !create)
+        error = dlerror();
+    std::unique_ptr<MixerBackend> backend;
+    if (create)
+        backend.reset(create(MixerBackend::Options{m_options.forceDummyDriver, m_options.cacheSize,
+                                                   m_options.idleCloseMs}));
+    if (!backend) {
+        if (error.isEmpty())
+            error = "no module at " + QFile::encodeName(candidates.join(QStringLiteral(", ")));
+        std::fprintf(stderr, "%s: sound is off: the sound module could not be loaded: %s\n",
+                     program_invocation_short_name, error.constData());
+    } else {
+        // The module says itself why, when no device opens.
+        backend->prepare();
+    }
+
+    const std::lock_guard lock(m_mutex);
+    m_backend = std::move(backend);
+    if (m_backend) {
         for (int ch = 0; ch < MixerChannels; ++ch) {
-            ++m_generation[ch];
-            m_workers[ch].wake.notify_one();
+            if (m_pending[ch])
+                m_backend->openAndPlay(ch, m_pending[ch]->path, m_pending[ch]->type);
         }
     }
-    for (Worker& worker : m_workers) {
-        if (worker.thread.joinable())
-            worker.thread.join();
-    }
-    if (m_deviceOpen) {
-        Mix_HaltChannel(-1);
-        for (ChunkPtr& slot : m_slots)
-            slot.reset();
-        m_cache.clear();
-        Mix_CloseAudio();
-    }
-    if (m_audioInit)
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    if (m_dummyHintSet)
-        SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+    for (auto& pending : m_pending)
+        pending.reset();
+    m_state = m_backend ? State::Ready : State::Off;
+    m_readyWake.notify_all();
 }
 
-QString SdlAudioBackend::driverName() const
+MixerBackend* SdlAudioBackend::ready() const
 {
-    const char* name = m_deviceOpen ? SDL_GetCurrentAudioDriver() : nullptr;
-    return name ? QString::fromUtf8(name) : QString();
+    const std::lock_guard lock(m_mutex);
+    return m_state == State::Ready ? m_backend.get() : nullptr;
 }
 
-bool SdlAudioBackend::validChannel(int channel) const
+MixerBackend* SdlAudioBackend::waitReady() const
 {
-    return m_deviceOpen && channel >= 0 && channel < MixerChannels;
+    std::unique_lock lock(m_mutex);
+    startLocked();
+    m_readyWake.wait(lock, [this] { return m_state == State::Ready || m_state == State::Off; });
+    return m_backend.get();
 }
 
 bool SdlAudioBackend::open(int channel, const QString& path, SoundType type)
 {
-    if (!validChannel(channel))
-        return false;
-    uint64_t generation = 0;
-    {
-        const std::lock_guard lock(m_mutex);
-        closeLocked(channel);
-        generation = m_generation[channel];
-    }
-    ChunkPtr chunk = chunkFor(path, type, [] { return false; });
-    const std::lock_guard lock(m_mutex);
-    if (!chunk || m_generation[channel] != generation)
-        return false;
-    m_slots[channel] = std::move(chunk);
-    return true;
+    MixerBackend* backend = waitReady();
+    return backend && backend->open(channel, path, type);
 }
 
 void SdlAudioBackend::openAndPlay(int channel, const QString& path, SoundType type)
 {
-    if (!validChannel(channel))
-        return;
-    const std::lock_guard lock(m_mutex);
-    closeLocked(channel);
-    Worker& worker = m_workers[channel];
-    worker.request = Request{path, type, m_generation[channel]};
-    if (!worker.thread.joinable())
-        worker.thread = std::thread([this, channel] { runWorker(channel); });
-    worker.wake.notify_one();
-}
-
-void SdlAudioBackend::runWorker(int channel)
-{
-    Worker& worker = m_workers[channel];
-    std::unique_lock lock(m_mutex);
-    for (;;) {
-        worker.wake.wait(lock, [&] { return m_quit || worker.request; });
-        if (m_quit)
+    {
+        const std::lock_guard lock(m_mutex);
+        if (m_state == State::Off || channel < 0 || channel >= MixerChannels)
             return;
-        const Request request = std::move(*worker.request);
-        worker.request.reset();
-        lock.unlock();
-        const auto superseded = [&] { return m_generation[channel] != request.generation; };
-        ChunkPtr chunk = chunkFor(request.path, request.type, superseded);
-        lock.lock();
-        if (!chunk || superseded() || m_quit)
-            continue;
-        m_slots[channel] = std::move(chunk);
-        Mix_PlayChannel(channel, &m_slots[channel]->chunk, 0);
+        if (m_state != State::Ready) {
+            startLocked();
+            m_pending[channel] = PendingPlay{path, type};
+            return;
+        }
     }
-}
-
-void SdlAudioBackend::closeLocked(int channel)
-{
-    ++m_generation[channel];
-    m_workers[channel].request.reset();
-    Mix_HaltChannel(channel);
-    m_slots[channel].reset();
+    m_backend->openAndPlay(channel, path, type);
 }
 
 void SdlAudioBackend::close(int channel)
 {
-    if (!validChannel(channel))
-        return;
-    const std::lock_guard lock(m_mutex);
-    closeLocked(channel);
+    {
+        const std::lock_guard lock(m_mutex);
+        if (m_state != State::Ready) {
+            if (channel >= 0 && channel < MixerChannels)
+                m_pending[channel].reset();
+            return;
+        }
+    }
+    m_backend->close(channel);
 }
 
 void SdlAudioBackend::play(int channel, bool fromStart, bool wait)
 {
-    if (!validChannel(channel))
-        return;
-    {
-        const std::lock_guard lock(m_mutex);
-        if (!m_slots[channel])
-            return;
-        if (!fromStart && Mix_Playing(channel)) {
-            if (Mix_Paused(channel))
-                Mix_Resume(channel);
-        } else if (Mix_PlayChannel(channel, &m_slots[channel]->chunk, 0) < 0) {
-            return;
-        }
-    }
-    if (wait)
-        waitUntilDone(channel);
+    if (MixerBackend* backend = ready())
+        backend->play(channel, fromStart, wait);
 }
 
 void SdlAudioBackend::stop(int channel)
 {
-    if (!validChannel(channel))
-        return;
-    const std::lock_guard lock(m_mutex);
-    if (Mix_Playing(channel))
-        Mix_Pause(channel);
+    if (MixerBackend* backend = ready())
+        backend->stop(channel);
 }
 
 bool SdlAudioBackend::isPlaying(int channel) const
 {
-    if (!validChannel(channel))
-        return false;
-    const std::lock_guard lock(m_mutex);
-    return Mix_Playing(channel) && !Mix_Paused(channel);
+    MixerBackend* backend = ready();
+    return backend && backend->isPlaying(channel);
 }
 
-void SdlAudioBackend::waitUntilDone(int channel) const
+bool SdlAudioBackend::hasDevice() const
 {
-    // The bound only guards against a stalled device; normally the sound ends first.
-    Uint64 lengthMs = 0;
-    {
-        const std::lock_guard lock(m_mutex);
-        if (!m_slots[channel])
-            return;
-        lengthMs = Uint64(m_slots[channel]->pcm.size() / sounddecode::Channels) * 1000 /
-                   sounddecode::Frequency;
-    }
-    const Uint64 deadline = SDL_GetTicks64() + lengthMs + 2000;
-    while (isPlaying(channel) && SDL_GetTicks64() < deadline)
-        SDL_Delay(PollMs);
+    MixerBackend* backend = waitReady();
+    return backend && backend->hasDevice();
 }
 
-SdlAudioBackend::ChunkPtr SdlAudioBackend::chunkFor(const QString& path, SoundType type,
-                                                    const Cancelled& cancelled)
+QString SdlAudioBackend::driverName() const
 {
-    const QFileInfo info(path);
-    if (!info.isFile())
-        return {};
-    const CacheKey key{info.absoluteFilePath(), info.size(), info.lastModified()};
+    MixerBackend* backend = waitReady();
+    return backend ? backend->driverName() : QString();
+}
 
-    {
-        const std::lock_guard lock(m_cacheMutex);
-        for (auto it = m_cache.begin(); it != m_cache.end(); ++it) {
-            if (it->key == key) {
-                m_cache.splice(m_cache.begin(), m_cache, it);
-                // A cached failure answers too, so a bad file is not decoded on every press.
-                return (it->acceptedTypes & typeBit(type)) != 0 ? it->chunk : ChunkPtr();
-            }
-        }
-    }
-    if (cancelled())
-        return {};
+int SdlAudioBackend::decodeCount() const
+{
+    MixerBackend* backend = waitReady();
+    return backend ? backend->decodeCount() : 0;
+}
 
-    // A read error may pass (a permission put right) and is not remembered.
-    QByteArray bytes;
-    if (info.size() <= sounddecode::MaxFileBytes) {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
-            return {};
-        bytes = file.read(sounddecode::MaxFileBytes + 1);
-    }
-    const Content content = sounddecode::sniff(bytes);
-    ChunkPtr chunk;
-    if (accepts(type, content)) {
-        ++m_decodesStarted;
-        std::vector<int16_t> pcm = sounddecode::decode(bytes, content, cancelled);
-        ++m_decodeCount;
-        // An abandoned decode says nothing about the file.
-        if (cancelled())
-            return {};
-        if (!pcm.empty()) {
-            chunk = std::make_shared<Sound>();
-            chunk->pcm = std::move(pcm);
-            chunk->chunk.allocated = 0;
-            chunk->chunk.abuf = reinterpret_cast<Uint8*>(chunk->pcm.data());
-            chunk->chunk.alen = Uint32(chunk->pcm.size() * sizeof(int16_t));
-            chunk->chunk.volume = MIX_MAX_VOLUME;
-        }
-    }
-
-    const std::lock_guard lock(m_cacheMutex);
-    m_cache.push_front(CacheEntry{key, chunk, chunk ? acceptedTypes(content) : 0u});
-    // Oldest first out: sounds beyond the count or the bytes, failures beyond theirs.
-    size_t bytesKept = 0;
-    int soundsKept = 0;
-    int failuresKept = 0;
-    for (auto it = m_cache.begin(); it != m_cache.end();) {
-        bool keep = true;
-        if (it->chunk) {
-            bytesKept += it->chunk->pcm.size() * sizeof(int16_t);
-            keep = ++soundsKept <= std::max(m_options.cacheSize, 0) &&
-                   (soundsKept == 1 || bytesKept <= CacheBytes);
-        } else {
-            keep = ++failuresKept <= CachedFailures;
-        }
-        it = keep ? std::next(it) : m_cache.erase(it);
-    }
-    return chunk;
+int SdlAudioBackend::decodesStarted() const
+{
+    MixerBackend* backend = waitReady();
+    return backend ? backend->decodesStarted() : 0;
 }

@@ -1,19 +1,18 @@
-// AudioBackend on SDL2_mixer: each sound channel is a mixer channel, and every
-// file is decoded whole into a chunk, so WAV, MP3 and MIDI play on any channel
-// at the same time as the others. Asynchronous plays decode on a worker thread
-// of their channel; everything else runs on the caller's thread.
+// The program's AudioBackend: SDL2_mixer, loaded as a module on first use so
+// that a start that plays nothing loads none of SDL's libraries. The first
+// sound asked for loads the module and opens the device on a thread of its
+// own: an asynchronous play returns at once and starts when the device is
+// ready, a synchronous one (and open()) waits for it. If the module cannot be
+// loaded, sound is off, said once on standard error, and every call is silent.
 #pragma once
 
 #include "sound/AudioBackend.h"
+#include "sound/MixerModule.h"
 
-#include <QDateTime>
+#include <QStringList>
 
 #include <array>
-#include <atomic>
 #include <condition_variable>
-#include <cstdint>
-#include <functional>
-#include <list>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -27,9 +26,12 @@ public:
     {
         bool forceDummyDriver = false; // no real device even when one exists
         int cacheSize = 16;            // decoded files kept for the next play
+        int idleCloseMs = 3000;        // the device closes after this long without sound
+        // The module's file; empty: found beside the executable or in the
+        // installed module folder relative to it.
+        QString modulePath;
     };
 
-    // Channels beyond the four sound channels are left free for other users.
     static constexpr int MixerChannels = 8;
 
     SdlAudioBackend();
@@ -45,65 +47,42 @@ public:
     bool isPlaying(int channel) const override;
     void openAndPlay(int channel, const QString& path, SoundType type) override;
 
-    bool hasDevice() const { return m_deviceOpen; }
+    // These load the module and wait for the device when nothing did yet.
+    bool hasDevice() const;
     QString driverName() const;
-    // Decodes finished (played, failed or abandoned): files not taken from the cache.
-    int decodeCount() const { return m_decodeCount; }
-    int decodesStarted() const { return m_decodesStarted; }
+    int decodeCount() const;
+    int decodesStarted() const;
+
+    // Where the module is looked for when Options::modulePath is empty.
+    static QStringList moduleCandidates();
 
 private:
-    struct Sound;
-    using ChunkPtr = std::shared_ptr<Sound>;
-    using Cancelled = std::function<bool()>;
-    struct CacheKey
+    enum class State
     {
-        QString path;
-        qint64 size = 0;
-        QDateTime modified;
-        bool operator==(const CacheKey&) const = default;
+        Unloaded,
+        Loading,
+        Ready,
+        Off
     };
-    struct CacheEntry
-    {
-        CacheKey key;
-        ChunkPtr chunk;             // null: the file does not play
-        unsigned acceptedTypes = 0; // bit per SoundType the content may be opened as
-    };
-    struct Request
+    struct PendingPlay
     {
         QString path;
         SoundType type = SoundType::Wave;
-        uint64_t generation = 0;
-    };
-    struct Worker
-    {
-        std::thread thread;
-        std::condition_variable wake;
-        std::optional<Request> request;
     };
 
-    bool validChannel(int channel) const;
-    // Releases the channel's sound and voids every request made for it so far.
-    void closeLocked(int channel);
-    ChunkPtr chunkFor(const QString& path, SoundType type, const Cancelled& cancelled);
-    void waitUntilDone(int channel) const;
-    void runWorker(int channel);
+    // The back end once it is ready, without waiting; null before.
+    MixerBackend* ready() const;
+    // Starts loading if nothing did, then waits; null when sound is off.
+    MixerBackend* waitReady() const;
+    void startLocked() const;
+    void load() const;
 
     Options m_options;
-    bool m_audioInit = false;
-    bool m_deviceOpen = false;
-    bool m_dummyHintSet = false;
-    std::atomic<int> m_decodeCount{0};
-    std::atomic<int> m_decodesStarted{0};
-
-    // Guards the slots, the requests and the workers. Mixer calls are made
-    // under it; the audio thread never takes it.
     mutable std::mutex m_mutex;
-    bool m_quit = false;
-    // A channel keeps its chunk alive even after the cache has let go of it.
-    std::array<ChunkPtr, MixerChannels> m_slots;
-    std::array<std::atomic<uint64_t>, MixerChannels> m_generation{};
-    std::array<Worker, MixerChannels> m_workers;
-
-    std::mutex m_cacheMutex;
-    std::list<CacheEntry> m_cache; // most recently used first
+    mutable std::condition_variable m_readyWake;
+    mutable State m_state = State::Unloaded;
+    mutable std::thread m_loader;
+    mutable std::unique_ptr<MixerBackend> m_backend;
+    // Asynchronous plays asked for while loading; the newest per channel wins.
+    mutable std::array<std::optional<PendingPlay>, MixerChannels> m_pending;
 };

@@ -13,11 +13,86 @@
 #include <QThread>
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
+
 #include <functional>
 
 namespace {
 
 using namespace soundfiles;
+
+SdlAudioBackend::Options dummyOptions()
+{
+    return {.forceDummyDriver = true, .modulePath = QStringLiteral(VANTA_MIXER_MODULE)};
+}
+
+// Polls for up to a few seconds, the time a slow machine may need to decode.
+template <typename Pred> bool eventually(Pred pred, int ms = 5000)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!pred()) {
+        if (timer.elapsed() > ms)
+            return false;
+        QThread::msleep(5);
+    }
+    return true;
+}
+
+bool loaded(const char* library)
+{
+    void* handle = dlopen(library, RTLD_LAZY | RTLD_NOLOAD);
+    if (handle)
+        dlclose(handle);
+    return handle != nullptr;
+}
+
+// First in this file, so that nothing else has loaded the module yet.
+TEST(SdlBackendLoader, NothingIsLoadedUntilASoundIsAskedAndAPlayAskedMeanwhileStarts)
+{
+    QTemporaryDir dir;
+    const QString key = dir.filePath("key.wav");
+    const QString other = dir.filePath("other.wav");
+    ASSERT_TRUE(writeFile(key, waveTone(1500)));
+    ASSERT_TRUE(writeFile(other, waveTone(1500)));
+    SdlAudioBackend backend(dummyOptions());
+    FakeClock clock;
+    mdlSndAPI snd(backend, clock);
+    snd.StopAllSnd();
+    backend.stop(0);
+    EXPECT_FALSE(backend.isPlaying(0));
+    snd.PlaySnd(QString(), QStringLiteral("S1"), 0, 0);
+    EXPECT_FALSE(loaded(VANTA_MIXER_MODULE));
+    EXPECT_FALSE(loaded("libSDL2_mixer-2.0.so.0"));
+
+    // Asked while the module loads: the newest per channel plays, a closed one never.
+    snd.PlaySnd(other, QStringLiteral("S1"), 0, 0);
+    snd.PlaySnd(key, QStringLiteral("S1"), 0, 0);
+    snd.PlaySnd(other, QStringLiteral("S2"), 0, 0);
+    backend.close(1);
+    EXPECT_TRUE(eventually([&] { return backend.isPlaying(0); }));
+    EXPECT_TRUE(loaded(VANTA_MIXER_MODULE));
+    EXPECT_FALSE(backend.isPlaying(1));
+    EXPECT_EQ(backend.decodesStarted(), 1);
+}
+
+TEST(SdlBackendLoader, WithoutTheModuleSoundIsOffAndNothingElseChanges)
+{
+    QTemporaryDir dir;
+    const QString key = dir.filePath("key.wav");
+    ASSERT_TRUE(writeFile(key, waveTone(300)));
+    SdlAudioBackend backend({.modulePath = dir.filePath("libmissing.so")});
+    FakeClock clock;
+    mdlSndAPI snd(backend, clock);
+    snd.PlaySnd(key, QStringLiteral("S1"), 0, 0);
+    snd.PlaySnd(key, QStringLiteral("S2"), 1, 0);
+    EXPECT_FALSE(backend.hasDevice());
+    EXPECT_FALSE(backend.open(0, key, SoundType::Wave));
+    EXPECT_FALSE(backend.isPlaying(0));
+    EXPECT_FALSE(backend.isPlaying(1));
+    snd.StopAllSnd();
+    EXPECT_EQ(clock.sleeps, std::vector<int>{0}); // only the asynchronous play reached its sleep
+}
 
 class SdlBackendTest : public ::testing::Test
 {
@@ -36,7 +111,7 @@ protected:
     }
 
     QTemporaryDir m_dir;
-    SdlAudioBackend backend{SdlAudioBackend::Options{.forceDummyDriver = true}};
+    SdlAudioBackend backend{dummyOptions()};
 };
 
 TEST_F(SdlBackendTest, EachKindPlaysAndStopsOnClose)
@@ -168,19 +243,6 @@ TEST_F(SdlBackendTest, DamagedOrMislabelledFilesPlayNothing)
     const QString good = file("good.wav", wave);
     EXPECT_FALSE(backend.open(-1, good, SoundType::Wave));
     EXPECT_FALSE(backend.open(SdlAudioBackend::MixerChannels, good, SoundType::Wave));
-}
-
-// Polls for up to a few seconds, the time a slow machine may need to decode.
-template <typename Pred> bool eventually(Pred pred, int ms = 5000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!pred()) {
-        if (timer.elapsed() > ms)
-            return false;
-        QThread::msleep(5);
-    }
-    return true;
 }
 
 TEST_F(SdlBackendTest, AsynchronousPlayReturnsBeforeDecodingAndStartsWhenReady)
@@ -323,7 +385,9 @@ TEST(SdlBackendCache, ChunkStillPlayingSurvivesEviction)
     ASSERT_TRUE(writeFile(first, waveTone(2000)));
     ASSERT_TRUE(writeFile(second, waveTone(200)));
 
-    SdlAudioBackend backend({.forceDummyDriver = true, .cacheSize = 1});
+    SdlAudioBackend::Options options = dummyOptions();
+    options.cacheSize = 1;
+    SdlAudioBackend backend(options);
     ASSERT_TRUE(backend.open(0, first, SoundType::Wave));
     backend.play(0, true, false);
     ASSERT_TRUE(backend.open(1, second, SoundType::Wave)); // evicts the first from the cache
@@ -331,10 +395,45 @@ TEST(SdlBackendCache, ChunkStillPlayingSurvivesEviction)
     EXPECT_TRUE(backend.isPlaying(0));
 }
 
+int audioThreads()
+{
+    int count = 0;
+    for (const QString& task :
+         QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile comm(QStringLiteral("/proc/self/task/%1/comm").arg(task));
+        if (comm.open(QIODevice::ReadOnly) && comm.readAll().startsWith("SDLAudio"))
+            ++count;
+    }
+    return count;
+}
+
+TEST(SdlBackendDevice, ClosesWhenIdleSoNoAudioThreadWakesAndReopensForTheNextSound)
+{
+    QTemporaryDir dir;
+    const QString key = dir.filePath("key.wav");
+    ASSERT_TRUE(writeFile(key, waveTone(100)));
+    SdlAudioBackend::Options options = dummyOptions();
+    options.idleCloseMs = 100;
+    SdlAudioBackend backend(options);
+    FakeClock clock;
+    mdlSndAPI snd(backend, clock);
+    for (int round = 0; round < 2; ++round) {
+        snd.PlaySnd(key, QStringLiteral("S1"), 0, 0);
+        EXPECT_TRUE(eventually([&] { return backend.isPlaying(0); })) << round;
+        EXPECT_EQ(audioThreads(), 1) << round;
+        EXPECT_TRUE(eventually([&] { return audioThreads() == 0; })) << round;
+    }
+    // A synchronous play reopens it too and still lasts as long as its sound.
+    QElapsedTimer timer;
+    timer.start();
+    snd.PlaySnd(key, QStringLiteral("S1"), 1, 0);
+    EXPECT_GE(timer.elapsed(), 50);
+}
+
 TEST(SdlBackendDevice, OpensSomeDeviceWithoutBeingForced)
 {
     // Without a sound card this is the fallback to the dummy driver.
-    SdlAudioBackend backend;
+    SdlAudioBackend backend({.modulePath = QStringLiteral(VANTA_MIXER_MODULE)});
     EXPECT_TRUE(backend.hasDevice());
     EXPECT_FALSE(backend.driverName().isEmpty());
 }

@@ -1,7 +1,7 @@
 // Each decoder checks the length it has produced as it goes, so a small file
 // that claims hours of music (a MIDI delta time of days, a WAV header of
 // gigabytes) fails after at most MaxSeconds of audio instead of exhausting memory.
-#include "sound/SoundDecode.h"
+#include "sound/mixer/SoundDecode.h"
 
 #include <QFileInfo>
 
