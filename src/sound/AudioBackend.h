@@ -4,6 +4,9 @@
 
 #include <QString>
 
+#include <cstddef>
+#include <cstdint>
+
 // Chosen by the file's ending, never by its content.
 enum class SoundType
 {
@@ -37,4 +40,19 @@ public:
             play(channel, true, false);
         }
     }
+
+    // A stream of mono 16-bit samples, for speech, on a mixer channel of its
+    // own: it never cuts a sound channel and no sound channel cuts it. The back
+    // end resamples for the device. The defaults play nothing.
+
+    // Starts a new stream at sampleRate samples a second, cutting any stream playing.
+    virtual void beginPcm(int /*sampleRate*/) {}
+    // Queues samples after those given so far; callable from any thread.
+    virtual void appendPcm(const int16_t* /*samples*/, size_t /*count*/) {}
+    // No more samples follow: the stream ends once the queued ones have played.
+    virtual void endPcm() {}
+    // Cuts the stream now and drops what is queued.
+    virtual void stopPcm() {}
+    // From beginPcm until the stream has played out after endPcm, or was cut.
+    virtual bool pcmPlaying() const { return false; }
 };

@@ -91,6 +91,13 @@ void SdlAudioBackend::load() const
     }
     for (auto& pending : m_pending)
         pending.reset();
+    if (m_backend && m_pendingPcm.begun) {
+        m_backend->beginPcm(m_pendingPcm.sampleRate);
+        m_backend->appendPcm(m_pendingPcm.samples.data(), m_pendingPcm.samples.size());
+        if (m_pendingPcm.ended)
+            m_backend->endPcm();
+    }
+    m_pendingPcm = PendingPcm{};
     m_state = m_backend ? State::Ready : State::Off;
     m_readyWake.notify_all();
 }
@@ -183,4 +190,66 @@ int SdlAudioBackend::decodesStarted() const
 {
     MixerBackend* backend = waitReady();
     return backend ? backend->decodesStarted() : 0;
+}
+
+void SdlAudioBackend::beginPcm(int sampleRate)
+{
+    {
+        const std::lock_guard lock(m_mutex);
+        if (m_state == State::Off)
+            return;
+        if (m_state != State::Ready) {
+            startLocked();
+            m_pendingPcm = PendingPcm{.begun = true, .sampleRate = sampleRate, .samples = {}};
+            return;
+        }
+    }
+    m_backend->beginPcm(sampleRate);
+}
+
+void SdlAudioBackend::appendPcm(const int16_t* samples, size_t count)
+{
+    {
+        const std::lock_guard lock(m_mutex);
+        if (m_state != State::Ready) {
+            if (m_pendingPcm.begun && !m_pendingPcm.ended && samples)
+                m_pendingPcm.samples.insert(m_pendingPcm.samples.end(), samples, samples + count);
+            return;
+        }
+    }
+    m_backend->appendPcm(samples, count);
+}
+
+void SdlAudioBackend::endPcm()
+{
+    {
+        const std::lock_guard lock(m_mutex);
+        if (m_state != State::Ready) {
+            m_pendingPcm.ended = m_pendingPcm.begun;
+            return;
+        }
+    }
+    m_backend->endPcm();
+}
+
+void SdlAudioBackend::stopPcm()
+{
+    {
+        const std::lock_guard lock(m_mutex);
+        if (m_state != State::Ready) {
+            m_pendingPcm = PendingPcm{};
+            return;
+        }
+    }
+    m_backend->stopPcm();
+}
+
+bool SdlAudioBackend::pcmPlaying() const
+{
+    {
+        const std::lock_guard lock(m_mutex);
+        if (m_state != State::Ready)
+            return m_pendingPcm.begun;
+    }
+    return m_backend->pcmPlaying();
 }

@@ -46,6 +46,12 @@ public:
     void stop(int channel) override;
     bool isPlaying(int channel) const override;
     void openAndPlay(int channel, const QString& path, SoundType type) override;
+    // A stream begun while the module loads is kept and handed over when it is ready.
+    void beginPcm(int sampleRate) override;
+    void appendPcm(const int16_t* samples, size_t count) override;
+    void endPcm() override;
+    void stopPcm() override;
+    bool pcmPlaying() const override;
 
     // These load the module and wait for the device when nothing did yet.
     bool hasDevice() const;
@@ -70,6 +76,14 @@ private:
         SoundType type = SoundType::Wave;
     };
 
+    struct PendingPcm
+    {
+        bool begun = false;
+        bool ended = false;
+        int sampleRate = 0;
+        std::vector<int16_t> samples;
+    };
+
     // The back end once it is ready, without waiting; null before.
     MixerBackend* ready() const;
     // Starts loading if nothing did, then waits; null when sound is off.
@@ -85,4 +99,5 @@ private:
     mutable std::unique_ptr<MixerBackend> m_backend;
     // Asynchronous plays asked for while loading; the newest per channel wins.
     mutable std::array<std::optional<PendingPlay>, MixerChannels> m_pending;
+    mutable PendingPcm m_pendingPcm;
 };

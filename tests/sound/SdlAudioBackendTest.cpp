@@ -15,7 +15,11 @@
 
 #include <dlfcn.h>
 
+#include <cmath>
 #include <functional>
+#include <numbers>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -428,6 +432,157 @@ TEST(SdlBackendDevice, ClosesWhenIdleSoNoAudioThreadWakesAndReopensForTheNextSou
     timer.start();
     snd.PlaySnd(key, QStringLiteral("S1"), 1, 0);
     EXPECT_GE(timer.elapsed(), 50);
+}
+
+// 16-bit mono sine samples.
+std::vector<int16_t> sine(int rate, int hz, int ms, int amplitude)
+{
+    std::vector<int16_t> out(size_t(int64_t(rate) * ms / 1000));
+    for (size_t i = 0; i < out.size(); ++i)
+        out[i] = int16_t(
+            std::lround(amplitude * std::sin(2.0 * std::numbers::pi * hz * double(i) / rate)));
+    return out;
+}
+
+TEST_F(SdlBackendTest, PcmStreamNeitherCutsNorIsCutByTheSoundChannels)
+{
+    FakeClock clock;
+    mdlSndAPI snd(backend, clock);
+    const QString step = file("step.wav", waveTone(3000));
+    const std::vector<int16_t> speech = sine(22050, 500, 2000, 6000);
+
+    snd.PlaySnd(step, QStringLiteral("S2"), 0, 0);
+    ASSERT_TRUE(eventually([&] { return backend.isPlaying(1); }));
+    backend.beginPcm(22050);
+    backend.appendPcm(speech.data(), speech.size());
+    EXPECT_TRUE(backend.pcmPlaying());
+    EXPECT_TRUE(backend.isPlaying(1));
+
+    snd.StopAllSnd();
+    snd.PlaySnd(step, QStringLiteral("S1"), 0, 0);
+    EXPECT_TRUE(backend.pcmPlaying());
+
+    // A new stream cuts the old one; stopPcm cuts at once.
+    backend.beginPcm(16000);
+    EXPECT_TRUE(backend.pcmPlaying());
+    backend.stopPcm();
+    EXPECT_FALSE(backend.pcmPlaying());
+    backend.appendPcm(speech.data(), speech.size()); // after the cut: ignored
+    EXPECT_FALSE(backend.pcmPlaying());
+    EXPECT_TRUE(eventually([&] { return backend.isPlaying(0); }));
+
+    // A stream that ends without samples, or a short one, plays out by itself;
+    // one that runs dry before its end waits for more.
+    backend.beginPcm(22050);
+    backend.endPcm();
+    EXPECT_TRUE(eventually([&] { return !backend.pcmPlaying(); }));
+    backend.beginPcm(22050);
+    backend.appendPcm(speech.data(), 2205); // 100 ms
+    QThread::msleep(300);
+    EXPECT_TRUE(backend.pcmPlaying());
+    backend.endPcm();
+    EXPECT_TRUE(eventually([&] { return !backend.pcmPlaying(); }));
+}
+
+class ScopedEnv
+{
+public:
+    ScopedEnv(const char* name, const QByteArray& value) : m_name(name) { qputenv(name, value); }
+    ~ScopedEnv() { qunsetenv(m_name); }
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+private:
+    const char* m_name;
+};
+
+// What a recording of the mixer's output (16-bit stereo at 44100 Hz) holds
+// between its first and last audible frame.
+struct Audible
+{
+    size_t frames = 0;
+    int peak = 0;
+    int crossings = 0;
+    bool channelsEqual = true;
+};
+
+Audible audible(const QByteArray& bytes)
+{
+    const auto* samples = reinterpret_cast<const int16_t*>(bytes.constData());
+    const size_t frames = size_t(bytes.size()) / 4;
+    size_t first = frames;
+    size_t last = 0;
+    for (size_t i = 0; i < frames; ++i) {
+        if (std::abs(samples[2 * i]) > 200) {
+            first = std::min(first, i);
+            last = i;
+        }
+    }
+    Audible a;
+    if (first > last)
+        return a;
+    a.frames = last - first + 1;
+    for (size_t i = first; i <= last; ++i) {
+        a.channelsEqual = a.channelsEqual && samples[2 * i] == samples[2 * i + 1];
+        a.peak = std::max(a.peak, std::abs(int(samples[2 * i])));
+        if (i > first && (samples[2 * i - 2] < 0) != (samples[2 * i] < 0))
+            ++a.crossings;
+    }
+    return a;
+}
+
+// Plays on SDL's disk driver, chosen as a person would choose it (it wins
+// over the dummy driver the options ask for), and returns the recording.
+QByteArray recordPlaying(const std::function<void(SdlAudioBackend&)>& play)
+{
+    QTemporaryDir dir;
+    const QString recording = dir.filePath("mixed.raw");
+    {
+        const ScopedEnv driver("SDL_AUDIODRIVER", "disk");
+        const ScopedEnv output("SDL_DISKAUDIOFILE", QFile::encodeName(recording));
+        SdlAudioBackend backend(dummyOptions());
+        play(backend);
+        EXPECT_EQ(backend.driverName(), QStringLiteral("disk"));
+        QThread::msleep(100); // the device's own buffer reaches the file
+    }
+    QFile file(recording);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+TEST(SdlBackendDisk, PcmSamplesComeOutResampledFromAnyThread)
+{
+    const std::vector<int16_t> speech = sine(22050, 1000, 500, 8000);
+    const Audible a = audible(recordPlaying([&](SdlAudioBackend& backend) {
+        backend.beginPcm(22050); // most likely still loading: the stream waits for the device
+        // From another thread, in pieces, as a synthesiser would.
+        std::thread producer([&] {
+            for (size_t i = 0; i < speech.size(); i += 1000)
+                backend.appendPcm(speech.data() + i, std::min<size_t>(1000, speech.size() - i));
+            backend.endPcm();
+        });
+        producer.join();
+        EXPECT_TRUE(eventually([&] { return !backend.pcmPlaying(); }));
+    }));
+    // 500 ms at the mixer's rate, in both channels, at the amplitude given: a
+    // resampler that loses its tail or doubles the rate fails here.
+    EXPECT_NEAR(double(a.frames), 22050.0, 100.0);
+    EXPECT_TRUE(a.channelsEqual);
+    EXPECT_NEAR(a.peak, 8000, 400);
+    EXPECT_NEAR(a.crossings, 1000, 10); // a 1 kHz tone for half a second
+}
+
+TEST(SdlBackendDisk, AResampledWaveKeepsItsWholeLength)
+{
+    QTemporaryDir dir;
+    const QString tone = dir.filePath("tone.wav");
+    ASSERT_TRUE(writeFile(tone, waveTone(500, 22050)));
+    const Audible a = audible(recordPlaying([&](SdlAudioBackend& backend) {
+        FakeClock clock;
+        mdlSndAPI snd(backend, clock);
+        snd.PlaySnd(tone, QStringLiteral("S1"), 1, 0);
+    }));
+    EXPECT_NEAR(double(a.frames), 22050.0, 100.0);
+    EXPECT_NEAR(a.crossings, 440, 10); // 440 Hz for half a second
 }
 
 TEST(SdlBackendDevice, OpensSomeDeviceWithoutBeingForced)

@@ -39,6 +39,25 @@ struct MixerAudioBackend::Sound
     Mix_Chunk chunk{};
 };
 
+// A resampler from the stream's rate to the mixer's format, holding what is
+// queued and not yet mixed.
+struct MixerAudioBackend::PcmStream
+{
+    SDL_AudioStream* resampler = nullptr;
+    int rate = 0;
+    bool ended = false;
+    int64_t framesIn = 0;  // at the stream's rate
+    int64_t framesOut = 0; // mixed, at the mixer's rate
+    PcmStream() = default;
+    PcmStream(const PcmStream&) = delete;
+    PcmStream& operator=(const PcmStream&) = delete;
+    ~PcmStream()
+    {
+        if (resampler)
+            SDL_FreeAudioStream(resampler);
+    }
+};
+
 namespace {
 
 // A ".wav" must hold wave data and a ".mid" MIDI data; an ".mp3" may hold any
@@ -143,6 +162,7 @@ MixerAudioBackend::~MixerAudioBackend()
     closeDeviceLocked(); // no other thread is left
     for (ChunkPtr& slot : m_slots)
         slot.reset();
+    m_pcm.reset();
     m_cache.clear();
     if (m_audioInit)
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -204,6 +224,7 @@ bool MixerAudioBackend::ensureDeviceLocked()
     if (!m_deviceOpen)
         return false;
     Mix_AllocateChannels(MixerChannels);
+    Mix_HookMusic(mixPcm, this);
     if (!m_idleCloser.joinable())
         m_idleCloser = std::thread([this] { runIdleCloser(); });
     m_idleWake.notify_one();
@@ -216,13 +237,14 @@ void MixerAudioBackend::closeDeviceLocked()
         return;
     // The slots keep their sounds: a later play reopens the device.
     Mix_HaltChannel(-1);
+    Mix_HookMusic(nullptr, nullptr);
     Mix_CloseAudio();
     m_deviceOpen = false;
 }
 
 bool MixerAudioBackend::busyLocked() const
 {
-    return Mix_Playing(-1) > 0;
+    return Mix_Playing(-1) > 0 || pcmPlaying();
 }
 
 void MixerAudioBackend::runIdleCloser()
@@ -450,4 +472,87 @@ MixerAudioBackend::ChunkPtr MixerAudioBackend::chunkFor(const QString& path, Sou
         it = keep ? std::next(it) : m_cache.erase(it);
     }
     return chunk;
+}
+
+void MixerAudioBackend::beginPcm(int sampleRate)
+{
+    {
+        const std::lock_guard lock(m_mutex);
+        if (!ensureDeviceLocked())
+            return;
+    }
+    auto stream = std::make_unique<PcmStream>();
+    stream->rate = sampleRate;
+    if (sampleRate > 0)
+        stream->resampler = SDL_NewAudioStream(AUDIO_S16SYS, 1, sampleRate, AUDIO_S16SYS,
+                                               sounddecode::Channels, sounddecode::Frequency);
+    if (!stream->resampler)
+        stream.reset();
+    const std::lock_guard lock(m_pcmMutex);
+    m_pcm = std::move(stream);
+}
+
+void MixerAudioBackend::appendPcm(const int16_t* samples, size_t count)
+{
+    const std::lock_guard lock(m_pcmMutex);
+    if (!m_pcm || m_pcm->ended || !samples)
+        return;
+    constexpr size_t Piece = 1 << 16;
+    for (size_t done = 0; done < count; done += Piece) {
+        const size_t n = std::min(Piece, count - done);
+        SDL_AudioStreamPut(m_pcm->resampler, samples + done, int(n * sizeof(int16_t)));
+    }
+    m_pcm->framesIn += int64_t(count);
+}
+
+void MixerAudioBackend::endPcm()
+{
+    const std::lock_guard lock(m_pcmMutex);
+    if (!m_pcm || m_pcm->ended)
+        return;
+    sounddecode::padForFlush(m_pcm->resampler, AUDIO_S16SYS, 1, m_pcm->rate);
+    m_pcm->ended = true;
+}
+
+void MixerAudioBackend::stopPcm()
+{
+    const std::lock_guard lock(m_pcmMutex);
+    m_pcm.reset();
+}
+
+bool MixerAudioBackend::pcmPlaying() const
+{
+    const std::lock_guard lock(m_pcmMutex);
+    return m_pcm != nullptr;
+}
+
+void MixerAudioBackend::mixPcm(void* self, uint8_t* stream, int len)
+{
+    auto* backend = static_cast<MixerAudioBackend*>(self);
+    const std::lock_guard lock(backend->m_pcmMutex);
+    PcmStream* pcm = backend->m_pcm.get();
+    if (!pcm || len <= 0)
+        return;
+    // Done one buffer after its last samples were mixed, when they are on
+    // their way to the device. One that runs dry before its end waits for more.
+    const int64_t total = sounddecode::resampledFrames(pcm->framesIn, pcm->rate);
+    if (pcm->ended && pcm->framesOut >= total) {
+        backend->m_pcm.reset();
+        return;
+    }
+    int want = len;
+    if (pcm->ended) // what follows the last frame is the flush's padding
+        want = int(std::min<int64_t>(len, (total - pcm->framesOut) * sounddecode::Channels *
+                                              int64_t(sizeof(int16_t))));
+    if (backend->m_pcmMixBuffer.size() < size_t(len))
+        backend->m_pcmMixBuffer.resize(size_t(len));
+    const int got = SDL_AudioStreamGet(pcm->resampler, backend->m_pcmMixBuffer.data(), want);
+    if (got <= 0) {
+        if (pcm->ended) // nothing more will come
+            pcm->framesOut = total;
+        return;
+    }
+    pcm->framesOut += got / (sounddecode::Channels * int(sizeof(int16_t)));
+    SDL_MixAudioFormat(stream, backend->m_pcmMixBuffer.data(), AUDIO_S16SYS, Uint32(got),
+                       SDL_MIX_MAXVOLUME);
 }

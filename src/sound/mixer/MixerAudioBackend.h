@@ -40,6 +40,13 @@ public:
     void stop(int channel) override;
     bool isPlaying(int channel) const override;
     void openAndPlay(int channel, const QString& path, SoundType type) override;
+    // The stream is mixed in through the music hook, which no sound uses
+    // since every sound is a chunk.
+    void beginPcm(int sampleRate) override;
+    void appendPcm(const int16_t* samples, size_t count) override;
+    void endPcm() override;
+    void stopPcm() override;
+    bool pcmPlaying() const override;
 
     bool prepare() override;
     bool hasDevice() const override;
@@ -88,6 +95,7 @@ private:
     ChunkPtr chunkFor(const QString& path, SoundType type, const Cancelled& cancelled);
     void waitUntilDone(int channel) const;
     void runWorker(int channel);
+    static void mixPcm(void* self, uint8_t* stream, int len);
 
     Options m_options;
     std::atomic<int> m_decodeCount{0};
@@ -110,6 +118,12 @@ private:
     std::array<ChunkPtr, MixerChannels> m_slots;
     std::array<std::atomic<uint64_t>, MixerChannels> m_generation{};
     std::array<Worker, MixerChannels> m_workers;
+
+    // Guards the stream; taken by the audio thread, so no mixer call is made under it.
+    mutable std::mutex m_pcmMutex;
+    struct PcmStream;
+    std::unique_ptr<PcmStream> m_pcm; // null: no stream
+    std::vector<uint8_t> m_pcmMixBuffer;
 
     std::mutex m_cacheMutex;
     std::list<CacheEntry> m_cache; // most recently used first

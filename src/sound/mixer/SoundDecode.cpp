@@ -58,6 +58,35 @@ void freeMpg123(mpg123_handle* p)
     mpg123_delete(p);
 }
 
+} // namespace
+
+int64_t resampledFrames(int64_t frames, int fromRate)
+{
+    return (frames * Frequency + fromRate / 2) / fromRate;
+}
+
+void padForFlush(SDL_AudioStream* stream, SDL_AudioFormat format, int channels, int rate)
+{
+    // SDL 2.26 drops the resampler's last few hundred frames on a flush: push
+    // silence after the end, and let the caller cut the output at its length.
+    const int frameBytes = SDL_AUDIO_BITSIZE(format) / 8 * channels;
+    const std::vector<Uint8> silence(size_t(rate / 10 + 1024) * size_t(frameBytes),
+                                     format == AUDIO_U8 ? 0x80 : 0);
+    SDL_AudioStreamPut(stream, silence.data(), int(silence.size()));
+    SDL_AudioStreamFlush(stream);
+}
+
+namespace {
+
+void drain(SDL_AudioStream* stream, std::vector<int16_t>& out)
+{
+    const int avail = SDL_AudioStreamAvailable(stream);
+    const size_t old = out.size();
+    out.resize(old + size_t(avail) / sizeof(int16_t));
+    const int got = SDL_AudioStreamGet(stream, out.data() + old, avail);
+    out.resize(old + size_t(std::max(got, 0)) / sizeof(int16_t));
+}
+
 // Appends the samples converted to the mixer's format.
 bool convertAppend(std::vector<int16_t>& out, SDL_AudioFormat format, int channels, int rate,
                    const Uint8* data, size_t bytes)
@@ -65,28 +94,25 @@ bool convertAppend(std::vector<int16_t>& out, SDL_AudioFormat format, int channe
     const int frameBytes = SDL_AUDIO_BITSIZE(format) / 8 * channels;
     if (frameBytes <= 0 || rate <= 0)
         return false;
+    const int64_t frames = int64_t(bytes / size_t(frameBytes));
+    if (resampledFrames(frames, rate) > MaxFrames)
+        return false;
     std::unique_ptr<SDL_AudioStream, Deleter<SDL_AudioStream, freeAudioStream>> stream(
         SDL_NewAudioStream(format, Uint8(channels), rate, AUDIO_S16SYS, Channels, Frequency));
     if (!stream)
         return false;
-    bytes -= bytes % size_t(frameBytes);
-    constexpr size_t Piece = size_t(1) << 20;
-    for (size_t done = 0; done < bytes;) {
-        const size_t n = std::min(Piece - Piece % size_t(frameBytes), bytes - done);
-        if (SDL_AudioStreamPut(stream.get(), data + done, int(n)) != 0)
+    bytes = size_t(frames) * size_t(frameBytes);
+    const size_t start = out.size();
+    const size_t piece = (size_t(1) << 20) / size_t(frameBytes) * size_t(frameBytes);
+    for (size_t done = 0; done < bytes; done += piece) {
+        if (SDL_AudioStreamPut(stream.get(), data + done, int(std::min(piece, bytes - done))) != 0)
             return false;
-        done += n;
-        const int avail = SDL_AudioStreamAvailable(stream.get());
-        const size_t old = out.size();
-        out.resize(old + size_t(avail) / sizeof(int16_t));
-        SDL_AudioStreamGet(stream.get(), out.data() + old, avail);
+        drain(stream.get(), out);
     }
-    SDL_AudioStreamFlush(stream.get());
-    const int avail = SDL_AudioStreamAvailable(stream.get());
-    const size_t old = out.size();
-    out.resize(old + size_t(avail) / sizeof(int16_t));
-    SDL_AudioStreamGet(stream.get(), out.data() + old, avail);
-    return int64_t(out.size() / Channels) <= MaxFrames;
+    padForFlush(stream.get(), format, channels, rate);
+    drain(stream.get(), out);
+    out.resize(std::min(out.size(), start + size_t(resampledFrames(frames, rate)) * Channels));
+    return true;
 }
 
 std::vector<int16_t> decodeWave(const QByteArray& bytes)

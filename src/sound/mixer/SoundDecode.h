@@ -9,6 +9,9 @@
 #include <functional>
 #include <vector>
 
+struct _SDL_AudioStream;
+using SDL_AudioStream = _SDL_AudioStream;
+
 namespace sounddecode {
 
 // The mixer's format: 16-bit signed, interleaved stereo.
@@ -38,6 +41,12 @@ using Cancelled = std::function<bool()>;
 // Empty when the bytes are not a playable sound of that content, hold no
 // audio, would exceed MaxFrames, or the decode was cancelled.
 std::vector<int16_t> decode(const QByteArray& bytes, Content content, const Cancelled& cancelled);
+
+// Frames at the mixer's rate for frames at fromRate.
+int64_t resampledFrames(int64_t frames, int fromRate);
+// Ends the input of a resampling stream so that every frame comes out; the
+// output then runs on with silence past resampledFrames().
+void padForFlush(SDL_AudioStream* stream, uint16_t format, int channels, int rate);
 
 // Quiets the decoders' own messages on standard error; called once before decoding.
 void silenceLibraryMessages();
