@@ -20,6 +20,9 @@ public:
     // Starts the audio and opens the device; blocks. False when no device
     // opened at all, and sound is off.
     virtual bool prepare() = 0;
+    // Frees what the audio library keeps for the calling thread; the last call
+    // of a thread that is about to end.
+    virtual void releaseThreadState() = 0;
     virtual bool hasDevice() const = 0;
     virtual QString driverName() const = 0;
     // Decodes finished (played, failed or abandoned), and decodes begun.

@@ -98,6 +98,8 @@ void SdlAudioBackend::load() const
             m_backend->endPcm();
     }
     m_pendingPcm = PendingPcm{};
+    if (m_backend)
+        m_backend->releaseThreadState();
     m_state = m_backend ? State::Ready : State::Off;
     m_readyWake.notify_all();
 }

@@ -271,6 +271,7 @@ TEST_F(SdlBackendTest, NewerRequestOnTheChannelWinsOverADecodeStillRunning)
 {
     const QString tune = file("tune.mid", midiTune(120));
     const QString key = file("key.wav", waveTone(100));
+    ASSERT_TRUE(backend.open(3, key, SoundType::Wave)); // cached: it starts the moment it may
     FakeClock clock;
     mdlSndAPI snd(backend, clock);
 

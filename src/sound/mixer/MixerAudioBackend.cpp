@@ -176,6 +176,12 @@ bool MixerAudioBackend::prepare()
     return ensureDeviceLocked();
 }
 
+void MixerAudioBackend::releaseThreadState()
+{
+    // SDL keeps each thread's last error message until told to let it go.
+    SDL_TLSCleanup();
+}
+
 bool MixerAudioBackend::ensureDeviceLocked()
 {
     m_lastUse = std::chrono::steady_clock::now();
@@ -264,6 +270,7 @@ void MixerAudioBackend::runIdleCloser()
             continue;
         closeDeviceLocked();
     }
+    releaseThreadState();
 }
 
 bool MixerAudioBackend::hasDevice() const
@@ -322,8 +329,10 @@ void MixerAudioBackend::runWorker(int channel)
     std::unique_lock lock(m_mutex);
     for (;;) {
         worker.wake.wait(lock, [&] { return m_quit || worker.request; });
-        if (m_quit)
+        if (m_quit) {
+            releaseThreadState();
             return;
+        }
         const Request request = std::move(*worker.request);
         worker.request.reset();
         lock.unlock();

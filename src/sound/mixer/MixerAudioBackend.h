@@ -49,6 +49,7 @@ public:
     bool pcmPlaying() const override;
 
     bool prepare() override;
+    void releaseThreadState() override;
     bool hasDevice() const override;
     QString driverName() const override;
     int decodeCount() const override { return m_decodeCount; }
