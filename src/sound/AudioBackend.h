@@ -1,5 +1,8 @@
 // The seam between the four sound channels and the machine's audio: each
-// channel holds at most one opened sound, which is played, stopped and closed.
+// channel holds at most one opened sound, which is played, stopped and closed;
+// beside them runs one stream of speech samples. Implemented on SDL2_mixer by
+// SdlAudioBackend (sound/mixer/, loaded as a module) and, for tests, by
+// RecordingAudioBackend.
 #pragma once
 
 #include <QString>

@@ -159,7 +159,8 @@ MixerAudioBackend::~MixerAudioBackend()
     }
     if (m_idleCloser.joinable())
         m_idleCloser.join();
-    closeDeviceLocked(); // no other thread is left
+    if (m_deviceOpen) // no other thread is left
+        closeDevice();
     for (ChunkPtr& slot : m_slots)
         slot.reset();
     m_pcm.reset();
@@ -172,8 +173,8 @@ MixerAudioBackend::~MixerAudioBackend()
 
 bool MixerAudioBackend::prepare()
 {
-    const std::lock_guard lock(m_mutex);
-    return ensureDeviceLocked();
+    std::unique_lock lock(m_mutex);
+    return ensureDeviceLocked(lock);
 }
 
 void MixerAudioBackend::releaseThreadState()
@@ -182,8 +183,9 @@ void MixerAudioBackend::releaseThreadState()
     SDL_TLSCleanup();
 }
 
-bool MixerAudioBackend::ensureDeviceLocked()
+bool MixerAudioBackend::ensureDeviceLocked(std::unique_lock<std::mutex>& lock)
 {
+    m_deviceWake.wait(lock, [this] { return !m_deviceClosing; });
     m_lastUse = std::chrono::steady_clock::now();
     if (m_deviceOpen)
         return true;
@@ -237,15 +239,12 @@ bool MixerAudioBackend::ensureDeviceLocked()
     return true;
 }
 
-void MixerAudioBackend::closeDeviceLocked()
+void MixerAudioBackend::closeDevice()
 {
-    if (!m_deviceOpen)
-        return;
     // The slots keep their sounds: a later play reopens the device.
     Mix_HaltChannel(-1);
     Mix_HookMusic(nullptr, nullptr);
     Mix_CloseAudio();
-    m_deviceOpen = false;
 }
 
 bool MixerAudioBackend::busyLocked() const
@@ -268,7 +267,14 @@ void MixerAudioBackend::runIdleCloser()
         if (m_quit || !m_deviceOpen || busyLocked() ||
             std::chrono::steady_clock::now() - m_lastUse < delay)
             continue;
-        closeDeviceLocked();
+        // Closing waits for the audio thread; the channels' callers need not.
+        m_deviceOpen = false;
+        m_deviceClosing = true;
+        lock.unlock();
+        closeDevice();
+        lock.lock();
+        m_deviceClosing = false;
+        m_deviceWake.notify_all();
     }
     releaseThreadState();
 }
@@ -339,7 +345,7 @@ void MixerAudioBackend::runWorker(int channel)
         const auto superseded = [&] { return m_generation[channel] != request.generation; };
         ChunkPtr chunk = chunkFor(request.path, request.type, superseded);
         lock.lock();
-        if (!chunk || superseded() || m_quit || !ensureDeviceLocked())
+        if (!chunk || superseded() || m_quit || !ensureDeviceLocked(lock))
             continue;
         m_slots[channel] = std::move(chunk);
         Mix_PlayChannel(channel, &m_slots[channel]->chunk, 0);
@@ -368,8 +374,8 @@ void MixerAudioBackend::play(int channel, bool fromStart, bool wait)
     if (!validChannel(channel))
         return;
     {
-        const std::lock_guard lock(m_mutex);
-        if (!m_slots[channel] || !ensureDeviceLocked())
+        std::unique_lock lock(m_mutex);
+        if (!m_slots[channel] || !ensureDeviceLocked(lock))
             return;
         if (!fromStart && Mix_Playing(channel)) {
             if (Mix_Paused(channel))
@@ -486,8 +492,8 @@ MixerAudioBackend::ChunkPtr MixerAudioBackend::chunkFor(const QString& path, Sou
 void MixerAudioBackend::beginPcm(int sampleRate)
 {
     {
-        const std::lock_guard lock(m_mutex);
-        if (!ensureDeviceLocked())
+        std::unique_lock lock(m_mutex);
+        if (!ensureDeviceLocked(lock))
             return;
     }
     auto stream = std::make_unique<PcmStream>();

@@ -87,8 +87,8 @@ private:
 
     static bool validChannel(int channel);
     // Starts the audio on first use and opens the device when it is closed.
-    bool ensureDeviceLocked();
-    void closeDeviceLocked();
+    bool ensureDeviceLocked(std::unique_lock<std::mutex>& lock);
+    void closeDevice();
     bool busyLocked() const;
     void runIdleCloser();
     // Releases the channel's sound and voids every request made for it so far.
@@ -109,6 +109,8 @@ private:
     bool m_audioInit = false;
     bool m_audioTried = false;
     bool m_deviceOpen = false;
+    bool m_deviceClosing = false; // by the idle closer, outside the lock
+    std::condition_variable m_deviceWake;
     bool m_deviceFailed = false;
     bool m_dummyHintSet = false;
     bool m_driverChosen = false; // by the person, through SDL_AUDIODRIVER
