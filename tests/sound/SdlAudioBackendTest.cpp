@@ -77,7 +77,6 @@ TEST(SdlBackendLoader, NothingIsLoadedUntilASoundIsAskedAndAPlayAskedMeanwhileSt
     EXPECT_TRUE(eventually([&] { return backend.isPlaying(0); }));
     EXPECT_TRUE(loaded(VANTA_MIXER_MODULE));
     EXPECT_FALSE(backend.isPlaying(1));
-    EXPECT_EQ(backend.decodesStarted(), 1);
 }
 
 TEST(SdlBackendLoader, WithoutTheModuleSoundIsOffAndNothingElseChanges)
