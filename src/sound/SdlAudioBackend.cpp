@@ -1,292 +1,257 @@
-// SDL2_mixer back end. The device opens once, with a short buffer, so a key's
-// sound starts within milliseconds; decoded files are cached for repeats.
+// Loads the mixer module with dlopen on a thread of its own and forwards to
+// it. The module stays loaded until the process ends: SDL's threads and exit
+// handlers run code inside it.
 #include "sound/SdlAudioBackend.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QStringList>
 
-#include <SDL.h>
-#include <SDL_mixer.h>
+#include <dlfcn.h>
 
-#include <algorithm>
-#include <cstdlib>
-#include <limits>
+#include <cerrno>
+#include <cstdio>
 
-namespace {
-
-constexpr int Frequency = 44100;
-constexpr int DeviceChannels = 2;
-constexpr int BufferFrames = 512; // about 12 ms
-constexpr int PollMs = 2;
-// Samples this small are FluidSynth's reverb and dither noise, not music.
-constexpr int SilenceThreshold = 4;
-
-enum class Content
-{
-    Wave,
-    Midi,
-    RiffMidi,
-    Other
-};
-
-Content sniff(const QByteArray& bytes)
-{
-    if (bytes.startsWith("MThd"))
-        return Content::Midi;
-    if (bytes.size() >= 12 && bytes.startsWith("RIFF")) {
-        const QByteArray form = bytes.mid(8, 4);
-        if (form == "WAVE")
-            return Content::Wave;
-        if (form == "RMID")
-            return Content::RiffMidi;
-    }
-    return Content::Other;
-}
-
-// A ".wav" must hold wave data and a ".mid" MIDI data; an ".mp3" may hold
-// anything the decoders recognise, as a media player would accept.
-bool accepts(SoundType type, Content content)
-{
-    switch (type) {
-    case SoundType::Wave:
-        return content == Content::Wave;
-    case SoundType::Midi:
-        return content == Content::Midi || content == Content::RiffMidi;
-    case SoundType::Mp3:
-        return true;
-    }
-    return false;
-}
-
-unsigned typeBit(SoundType type)
-{
-    return 1u << unsigned(type);
-}
-
-unsigned acceptedTypes(Content content)
-{
-    unsigned bits = 0;
-    for (SoundType type : {SoundType::Wave, SoundType::Mp3, SoundType::Midi}) {
-        if (accepts(type, content))
-            bits |= typeBit(type);
-    }
-    return bits;
-}
-
-// The standard MIDI file inside a RIFF "RMID" file, which the decoders would
-// otherwise take for a broken WAV.
-QByteArray riffMidiData(const QByteArray& bytes)
-{
-    qsizetype pos = 12;
-    while (pos + 8 <= bytes.size()) {
-        const QByteArray id = bytes.mid(pos, 4);
-        const auto* p = reinterpret_cast<const unsigned char*>(bytes.constData() + pos + 4);
-        const quint32 len = p[0] | (p[1] << 8) | (p[2] << 16) | (quint32(p[3]) << 24);
-        if (id == "data")
-            return bytes.mid(pos + 8, len);
-        pos += 8 + qsizetype(len) + (len & 1);
-    }
-    return {};
-}
-
-// Cuts the near-silent tail that the MIDI synthesiser renders after the music.
-void trimTail(Mix_Chunk* chunk, int frameBytes)
-{
-    const auto* samples = reinterpret_cast<const Sint16*>(chunk->abuf);
-    Uint32 count = chunk->alen / sizeof(Sint16);
-    while (count > 0 && std::abs(int(samples[count - 1])) <= SilenceThreshold)
-        --count;
-    const Uint32 bytes = count * sizeof(Sint16);
-    chunk->alen = (bytes + frameBytes - 1) / frameBytes * frameBytes;
-}
-
-const char* soundFont()
-{
-    for (const char* path :
-         {"/usr/share/sounds/sf2/TimGM6mb.sf2", "/usr/share/sounds/sf2/default-GM.sf2"}) {
-        if (QFileInfo(QString::fromLatin1(path)).isFile())
-            return path;
-    }
-    return nullptr;
-}
-
-bool openDevice()
-{
-    // A fixed format: the tail trim reads the chunks as 16-bit samples.
-    return Mix_OpenAudioDevice(Frequency, AUDIO_S16SYS, DeviceChannels, BufferFrames, nullptr, 0) ==
-           0;
-}
-
-} // namespace
+#ifndef VANTA_SOUND_MODULE_NAME
+#error "VANTA_SOUND_MODULE_NAME names the mixer module's file"
+#endif
+#ifndef VANTA_SOUND_MODULE_RELDIR
+#error "VANTA_SOUND_MODULE_RELDIR is the installed module folder relative to the executable's"
+#endif
 
 SdlAudioBackend::SdlAudioBackend() : SdlAudioBackend(Options{}) {}
 
-SdlAudioBackend::SdlAudioBackend(const Options& options) : m_options(options)
-{
-    // A cut-off WAV is a damaged file and plays nothing.
-    SDL_SetHint(SDL_HINT_WAVE_TRUNCATION, "strict");
-    // SDL would otherwise take SIGINT and SIGTERM for itself and the program would not end on them.
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    if (options.forceDummyDriver) {
-        SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
-        m_dummyHintSet = true;
-    }
-    if (const char* font = soundFont())
-        Mix_SetSoundFonts(font);
-    Mix_Init(MIX_INIT_MID | MIX_INIT_MP3);
-
-    m_audioInit = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
-    m_deviceOpen = m_audioInit && openDevice();
-    if (!m_deviceOpen && !m_dummyHintSet) {
-        // No sound card: the dummy driver still plays in real time, so that
-        // synchronous sounds keep their length.
-        if (m_audioInit)
-            SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
-        m_dummyHintSet = true;
-        m_audioInit = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
-        m_deviceOpen = m_audioInit && openDevice();
-    }
-    if (m_deviceOpen) {
-        Mix_AllocateChannels(MixerChannels);
-        int frequency = 0;
-        Uint16 format = 0;
-        int channels = 0;
-        Mix_QuerySpec(&frequency, &format, &channels);
-        m_frequency = frequency;
-        m_frameBytes = channels * int(sizeof(Sint16));
-    }
-}
+SdlAudioBackend::SdlAudioBackend(const Options& options) : m_options(options) {}
 
 SdlAudioBackend::~SdlAudioBackend()
 {
-    if (m_deviceOpen) {
-        Mix_HaltChannel(-1);
-        for (ChunkPtr& slot : m_slots)
-            slot.reset();
-        m_cache.clear();
-        Mix_CloseAudio();
+    if (m_loader.joinable())
+        m_loader.join();
+    m_backend.reset();
+}
+
+QStringList SdlAudioBackend::moduleCandidates()
+{
+    const QString exeDir = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
+    const QString dir = QFileInfo(exeDir).path();
+    const QString name = QStringLiteral(VANTA_SOUND_MODULE_NAME);
+    // Installed first; the build tree keeps the module beside the executable.
+    return {dir + QLatin1Char('/') + QStringLiteral(VANTA_SOUND_MODULE_RELDIR) + QLatin1Char('/') +
+                name,
+            dir + QLatin1Char('/') + name};
+}
+
+void SdlAudioBackend::startLocked() const
+{
+    if (m_state != State::Unloaded)
+        return;
+    m_state = State::Loading;
+    m_loader = std::thread([this] { load(); });
+}
+
+void SdlAudioBackend::load() const
+{
+    QStringList candidates =
+        m_options.modulePath.isEmpty() ? moduleCandidates() : QStringList{m_options.modulePath};
+    void* handle = nullptr;
+    QByteArray error;
+    for (const QString& path : candidates) {
+        if (!QFileInfo(path).isFile())
+            continue;
+        handle = dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_LOCAL);
+        if (handle)
+            break;
+        error = dlerror();
     }
-    Mix_Quit();
-    if (m_audioInit)
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    if (m_dummyHintSet)
-        SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+    MixerCreateFn create =
+        handle ? reinterpret_cast<MixerCreateFn>(dlsym(handle, MixerCreateSymbol)) : nullptr;
+    if (handle && !create)
+        error = dlerror();
+    std::unique_ptr<MixerBackend> backend;
+    if (create)
+        backend.reset(create(MixerBackend::Options{m_options.forceDummyDriver, m_options.cacheSize,
+                                                   m_options.idleCloseMs}));
+    if (!backend) {
+        if (error.isEmpty())
+            error = "no module at " + QFile::encodeName(candidates.join(QStringLiteral(", ")));
+        std::fprintf(stderr, "%s: sound is off: the sound module could not be loaded: %s\n",
+                     program_invocation_short_name, error.constData());
+    } else {
+        // The module says itself why, when no device opens.
+        backend->prepare();
+    }
+
+    const std::lock_guard lock(m_mutex);
+    m_backend = std::move(backend);
+    if (m_backend) {
+        for (int ch = 0; ch < MixerChannels; ++ch) {
+            if (m_pending[ch])
+                m_backend->openAndPlay(ch, m_pending[ch]->path, m_pending[ch]->type);
+        }
+    }
+    for (auto& pending : m_pending)
+        pending.reset();
+    if (m_backend && m_pendingPcm.begun) {
+        m_backend->beginPcm(m_pendingPcm.sampleRate);
+        m_backend->appendPcm(m_pendingPcm.samples.data(), m_pendingPcm.samples.size());
+        if (m_pendingPcm.ended)
+            m_backend->endPcm();
+    }
+    m_pendingPcm = PendingPcm{};
+    if (m_backend)
+        m_backend->releaseThreadState();
+    m_state = m_backend ? State::Ready : State::Off;
+    m_readyWake.notify_all();
 }
 
-QString SdlAudioBackend::driverName() const
+MixerBackend* SdlAudioBackend::ready() const
 {
-    const char* name = m_deviceOpen ? SDL_GetCurrentAudioDriver() : nullptr;
-    return name ? QString::fromUtf8(name) : QString();
+    const std::lock_guard lock(m_mutex);
+    return m_state == State::Ready ? m_backend.get() : nullptr;
 }
 
-bool SdlAudioBackend::validChannel(int channel) const
+MixerBackend* SdlAudioBackend::waitReady() const
 {
-    return m_deviceOpen && channel >= 0 && channel < MixerChannels;
+    std::unique_lock lock(m_mutex);
+    startLocked();
+    m_readyWake.wait(lock, [this] { return m_state == State::Ready || m_state == State::Off; });
+    return m_backend.get();
 }
 
 bool SdlAudioBackend::open(int channel, const QString& path, SoundType type)
 {
-    if (!validChannel(channel))
-        return false;
-    close(channel);
-    ChunkPtr chunk = chunkFor(path, type);
-    if (!chunk)
-        return false;
-    m_slots[channel] = std::move(chunk);
-    return true;
+    MixerBackend* backend = waitReady();
+    return backend && backend->open(channel, path, type);
+}
+
+void SdlAudioBackend::openAndPlay(int channel, const QString& path, SoundType type)
+{
+    {
+        const std::lock_guard lock(m_mutex);
+        if (m_state == State::Off || channel < 0 || channel >= MixerChannels)
+            return;
+        if (m_state != State::Ready) {
+            startLocked();
+            m_pending[channel] = PendingPlay{path, type};
+            return;
+        }
+    }
+    m_backend->openAndPlay(channel, path, type);
 }
 
 void SdlAudioBackend::close(int channel)
 {
-    if (!validChannel(channel))
-        return;
-    Mix_HaltChannel(channel);
-    m_slots[channel].reset();
+    {
+        const std::lock_guard lock(m_mutex);
+        if (m_state != State::Ready) {
+            if (channel >= 0 && channel < MixerChannels)
+                m_pending[channel].reset();
+            return;
+        }
+    }
+    m_backend->close(channel);
 }
 
 void SdlAudioBackend::play(int channel, bool fromStart, bool wait)
 {
-    if (!validChannel(channel) || !m_slots[channel])
-        return;
-    if (!fromStart && Mix_Playing(channel)) {
-        if (Mix_Paused(channel))
-            Mix_Resume(channel);
-    } else if (Mix_PlayChannel(channel, m_slots[channel].get(), 0) < 0) {
-        return;
-    }
-    if (wait)
-        waitUntilDone(channel);
+    if (MixerBackend* backend = ready())
+        backend->play(channel, fromStart, wait);
 }
 
 void SdlAudioBackend::stop(int channel)
 {
-    if (validChannel(channel) && Mix_Playing(channel))
-        Mix_Pause(channel);
+    if (MixerBackend* backend = ready())
+        backend->stop(channel);
 }
 
 bool SdlAudioBackend::isPlaying(int channel) const
 {
-    return validChannel(channel) && Mix_Playing(channel) && !Mix_Paused(channel);
+    MixerBackend* backend = ready();
+    return backend && backend->isPlaying(channel);
 }
 
-void SdlAudioBackend::waitUntilDone(int channel) const
+bool SdlAudioBackend::hasDevice() const
 {
-    // The bound only guards against a stalled device; normally the sound ends first.
-    const Uint64 lengthMs =
-        Uint64(m_slots[channel]->alen) * 1000 / Uint64(m_frameBytes) / Uint64(m_frequency);
-    const Uint64 deadline = SDL_GetTicks64() + lengthMs + 2000;
-    while (isPlaying(channel) && SDL_GetTicks64() < deadline)
-        SDL_Delay(PollMs);
+    MixerBackend* backend = waitReady();
+    return backend && backend->hasDevice();
 }
 
-SdlAudioBackend::ChunkPtr SdlAudioBackend::chunkFor(const QString& path, SoundType type)
+QString SdlAudioBackend::driverName() const
 {
-    const QFileInfo info(path);
-    if (!info.isFile())
-        return {};
-    const CacheKey key{info.absoluteFilePath(), info.size(), info.lastModified()};
+    MixerBackend* backend = waitReady();
+    return backend ? backend->driverName() : QString();
+}
 
-    for (auto it = m_cache.begin(); it != m_cache.end(); ++it) {
-        if (it->key == key) {
-            if ((it->acceptedTypes & typeBit(type)) == 0)
-                return {};
-            m_cache.splice(m_cache.begin(), m_cache, it);
-            return it->chunk;
+int SdlAudioBackend::decodeCount() const
+{
+    MixerBackend* backend = waitReady();
+    return backend ? backend->decodeCount() : 0;
+}
+
+int SdlAudioBackend::decodesStarted() const
+{
+    MixerBackend* backend = waitReady();
+    return backend ? backend->decodesStarted() : 0;
+}
+
+void SdlAudioBackend::beginPcm(int sampleRate)
+{
+    {
+        const std::lock_guard lock(m_mutex);
+        if (m_state == State::Off)
+            return;
+        if (m_state != State::Ready) {
+            startLocked();
+            m_pendingPcm = PendingPcm{.begun = true, .sampleRate = sampleRate, .samples = {}};
+            return;
         }
     }
+    m_backend->beginPcm(sampleRate);
+}
 
-    // The decoders take at most an int's worth of bytes; refusing a larger file
-    // before reading it keeps a mistaken pick from exhausting memory.
-    if (info.size() > std::numeric_limits<int>::max())
-        return {};
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    QByteArray bytes = file.readAll();
-    file.close();
+void SdlAudioBackend::appendPcm(const int16_t* samples, size_t count)
+{
+    {
+        const std::lock_guard lock(m_mutex);
+        if (m_state != State::Ready) {
+            if (m_pendingPcm.begun && !m_pendingPcm.ended && samples)
+                m_pendingPcm.samples.insert(m_pendingPcm.samples.end(), samples, samples + count);
+            return;
+        }
+    }
+    m_backend->appendPcm(samples, count);
+}
 
-    const Content content = sniff(bytes);
-    if (!accepts(type, content))
-        return {};
-    if (content == Content::RiffMidi)
-        bytes = riffMidiData(bytes);
-    if (bytes.isEmpty() || bytes.size() > std::numeric_limits<int>::max())
-        return {};
+void SdlAudioBackend::endPcm()
+{
+    {
+        const std::lock_guard lock(m_mutex);
+        if (m_state != State::Ready) {
+            m_pendingPcm.ended = m_pendingPcm.begun;
+            return;
+        }
+    }
+    m_backend->endPcm();
+}
 
-    ++m_decodeCount;
-    SDL_RWops* rw = SDL_RWFromConstMem(bytes.constData(), int(bytes.size()));
-    Mix_Chunk* raw = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
-    if (!raw)
-        return {};
-    ChunkPtr chunk(raw, Mix_FreeChunk);
-    if (content == Content::Midi || content == Content::RiffMidi)
-        trimTail(raw, m_frameBytes);
-    if (raw->alen == 0)
-        return {};
+void SdlAudioBackend::stopPcm()
+{
+    {
+        const std::lock_guard lock(m_mutex);
+        if (m_state != State::Ready) {
+            m_pendingPcm = PendingPcm{};
+            return;
+        }
+    }
+    m_backend->stopPcm();
+}
 
-    m_cache.push_front(CacheEntry{key, chunk, acceptedTypes(content)});
-    while (int(m_cache.size()) > std::max(m_options.cacheSize, 0))
-        m_cache.pop_back();
-    return chunk;
+bool SdlAudioBackend::pcmPlaying() const
+{
+    {
+        const std::lock_guard lock(m_mutex);
+        if (m_state != State::Ready)
+            return m_pendingPcm.begun;
+    }
+    return m_backend->pcmPlaying();
 }

@@ -1,17 +1,23 @@
-// AudioBackend on SDL2_mixer: each sound channel is a mixer channel, and every
-// file is decoded whole into a chunk, so WAV, MP3 and MIDI play on any channel
-// at the same time as the others.
+// The program's AudioBackend: SDL2_mixer, loaded as a module on first use so
+// that a start that plays nothing loads none of SDL's libraries. The first
+// sound asked for loads the module and opens the device on a thread of its
+// own: an asynchronous play returns at once and starts when the device is
+// ready, a synchronous one (and open()) waits for it. If the module cannot be
+// loaded, sound is off, said once on standard error, and every call is silent.
 #pragma once
 
 #include "sound/AudioBackend.h"
+#include "sound/MixerModule.h"
 
-#include <QDateTime>
+#include <QStringList>
 
 #include <array>
-#include <list>
+#include <condition_variable>
 #include <memory>
-
-struct Mix_Chunk;
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <vector>
 
 class SdlAudioBackend final : public AudioBackend
 {
@@ -20,9 +26,12 @@ public:
     {
         bool forceDummyDriver = false; // no real device even when one exists
         int cacheSize = 16;            // decoded files kept for the next play
+        int idleCloseMs = 3000;        // the device closes after this long without sound
+        // The module's file; empty: found beside the executable or in the
+        // installed module folder relative to it.
+        QString modulePath;
     };
 
-    // Channels beyond the four sound channels are left free for other users.
     static constexpr int MixerChannels = 8;
 
     SdlAudioBackend();
@@ -36,39 +45,59 @@ public:
     void play(int channel, bool fromStart, bool wait) override;
     void stop(int channel) override;
     bool isPlaying(int channel) const override;
+    void openAndPlay(int channel, const QString& path, SoundType type) override;
+    // A stream begun while the module loads is kept and handed over when it is ready.
+    void beginPcm(int sampleRate) override;
+    void appendPcm(const int16_t* samples, size_t count) override;
+    void endPcm() override;
+    void stopPcm() override;
+    bool pcmPlaying() const override;
 
-    bool hasDevice() const { return m_deviceOpen; }
+    // These load the module and wait for the device when nothing did yet.
+    bool hasDevice() const;
     QString driverName() const;
-    int decodeCount() const { return m_decodeCount; } // files decoded, not taken from the cache
+    int decodeCount() const;
+    int decodesStarted() const;
+
+    // Where the module is looked for when Options::modulePath is empty.
+    static QStringList moduleCandidates();
 
 private:
-    using ChunkPtr = std::shared_ptr<Mix_Chunk>;
-    struct CacheKey
+    enum class State
+    {
+        Unloaded,
+        Loading,
+        Ready,
+        Off
+    };
+    struct PendingPlay
     {
         QString path;
-        qint64 size = 0;
-        QDateTime modified;
-        bool operator==(const CacheKey&) const = default;
-    };
-    struct CacheEntry
-    {
-        CacheKey key;
-        ChunkPtr chunk;
-        unsigned acceptedTypes = 0; // bit per SoundType the content may be opened as
+        SoundType type = SoundType::Wave;
     };
 
-    bool validChannel(int channel) const;
-    ChunkPtr chunkFor(const QString& path, SoundType type);
-    void waitUntilDone(int channel) const;
+    struct PendingPcm
+    {
+        bool begun = false;
+        bool ended = false;
+        int sampleRate = 0;
+        std::vector<int16_t> samples;
+    };
+
+    // The back end once it is ready, without waiting; null before.
+    MixerBackend* ready() const;
+    // Starts loading if nothing did, then waits; null when sound is off.
+    MixerBackend* waitReady() const;
+    void startLocked() const;
+    void load() const;
 
     Options m_options;
-    bool m_audioInit = false;
-    bool m_deviceOpen = false;
-    bool m_dummyHintSet = false;
-    int m_frequency = 0;
-    int m_frameBytes = 0;
-    int m_decodeCount = 0;
-    // A channel keeps its chunk alive even after the cache has let go of it.
-    std::array<ChunkPtr, MixerChannels> m_slots;
-    std::list<CacheEntry> m_cache; // most recently used first
+    mutable std::mutex m_mutex;
+    mutable std::condition_variable m_readyWake;
+    mutable State m_state = State::Unloaded;
+    mutable std::thread m_loader;
+    mutable std::unique_ptr<MixerBackend> m_backend;
+    // Asynchronous plays asked for while loading; the newest per channel wins.
+    mutable std::array<std::optional<PendingPlay>, MixerChannels> m_pending;
+    mutable PendingPcm m_pendingPcm;
 };

@@ -58,16 +58,16 @@ void mdlSndAPI::PlaySnd(const QString& path, const QString& channel, int16_t syn
     const std::optional<SoundType> type = typeFromEnding(path);
     if (!type)
         return;
-    if (!m_backend.open(*ch, path, *type))
-        return;
 
     if (sync != 0) {
+        if (!m_backend.open(*ch, path, *type))
+            return;
         m_backend.play(*ch, true, true);
         // A negative pause would otherwise become an endless sleep.
         m_clock.sleepMs(pauseMs > 0 ? pauseMs : 0);
     } else {
-        m_backend.stop(*ch);
-        m_backend.play(*ch, true, false);
+        // Decoding a long file takes a while; the panel must not wait for it.
+        m_backend.openAndPlay(*ch, path, *type);
         m_clock.sleepMs(0);
     }
 }

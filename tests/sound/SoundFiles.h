@@ -9,6 +9,8 @@
 #include <cmath>
 #include <cstdint>
 #include <numbers>
+#include <utility>
+#include <vector>
 
 namespace soundfiles {
 
@@ -92,6 +94,72 @@ inline QByteArray midiNote(int ms)
     putBe(out, uint32_t(track.size()), 4);
     out.append(track);
     return out;
+}
+
+inline void putVarLen(QByteArray& out, uint32_t value)
+{
+    QByteArray bytes;
+    bytes.prepend(char(value & 0x7F));
+    while ((value >>= 7) != 0)
+        bytes.prepend(char(0x80 | (value & 0x7F)));
+    out.append(bytes);
+}
+
+// A standard MIDI file of one track from its events, each a delta time in
+// ticks and the event's bytes.
+inline QByteArray midiFile(const std::vector<std::pair<uint32_t, QByteArray>>& events,
+                           int ticksPerQuarter = 480)
+{
+    QByteArray track;
+    for (const auto& [delta, bytes] : events) {
+        putVarLen(track, delta);
+        track.append(bytes);
+    }
+    track.append("\x00\xFF\x2F\x00", 4);
+    QByteArray out("MThd");
+    putBe(out, 6, 4);
+    putBe(out, 0, 2);
+    putBe(out, 1, 2);
+    putBe(out, uint32_t(ticksPerQuarter), 2);
+    out.append("MTrk");
+    putBe(out, uint32_t(track.size()), 4);
+    out.append(track);
+    return out;
+}
+
+// A tune of short notes, one every half second, lasting about the given
+// number of seconds: long enough that decoding it takes a noticeable time.
+inline QByteArray midiTune(int seconds)
+{
+    std::vector<std::pair<uint32_t, QByteArray>> events;
+    for (int i = 0; i < seconds * 2; ++i) {
+        const char key = char(0x3C + (i % 12));
+        events.push_back({i == 0 ? 0u : 240u, QByteArray("\x90", 1) + key + '\x64'});
+        events.push_back({240u, QByteArray("\x80", 1) + key + '\x00'});
+    }
+    return midiFile(events);
+}
+
+// MPEG-1 Layer III frames at 128 kbit/s and 44100 Hz whose side information
+// and main data are all zero: a valid stream of silence, 1152 frames each.
+inline QByteArray mp3Silence(int frames)
+{
+    QByteArray frame("\xFF\xFB\x90\x00", 4);
+    frame.append(QByteArray(417 - 4, '\0'));
+    return frame.repeated(frames);
+}
+
+// Inputs that once made the back end misbehave: a 43-byte MIDI file whose
+// delta times add up to hours of music (29 s and 3.3 GB to fail), and a
+// 10-byte ".mp3" whose failed load leaked the reader.
+inline QByteArray hoursLongMidi()
+{
+    return QByteArray::fromHex("4d546864000000060000000100604d54726b0000000c0098d66401d0610000ef"
+                               "903c6460803c0000ff2f00");
+}
+inline QByteArray junkMp3()
+{
+    return QByteArray::fromHex("aeb623b9b99699664f71");
 }
 
 // The same music wrapped as a RIFF "RMID" file.

@@ -39,6 +39,42 @@ TEST_F(SndApiTest, AsyncPlayClosesOpensStopsThenPlaysFromStart)
     EXPECT_EQ(clock.sleeps, std::vector<int>{0});
 }
 
+// A back end that decodes in the background: the asynchronous path must hand
+// the file over without opening it in place.
+class DeferringBackend final : public AudioBackend
+{
+public:
+    bool open(int channel, const QString&, SoundType) override
+    {
+        calls << QStringLiteral("open %1").arg(channel);
+        return true;
+    }
+    void close(int channel) override { calls << QStringLiteral("close %1").arg(channel); }
+    void play(int channel, bool, bool wait) override
+    {
+        calls << QStringLiteral("play %1%2").arg(channel).arg(wait ? " wait" : "");
+    }
+    void stop(int channel) override { calls << QStringLiteral("stop %1").arg(channel); }
+    bool isPlaying(int) const override { return false; }
+    void openAndPlay(int channel, const QString&, SoundType) override
+    {
+        calls << QStringLiteral("openAndPlay %1").arg(channel);
+    }
+    QStringList calls;
+};
+
+TEST_F(SndApiTest, OnlyTheSynchronousPathOpensInPlace)
+{
+    const QString path = touch(QStringLiteral("long.mid"));
+    DeferringBackend deferring;
+    mdlSndAPI api(deferring, clock);
+    api.PlaySnd(path, QStringLiteral("S3"), 0, 0);
+    EXPECT_EQ(deferring.calls, QStringList({"close 2", "openAndPlay 2"}));
+    deferring.calls.clear();
+    api.PlaySnd(path, QStringLiteral("S3"), 1, 0);
+    EXPECT_EQ(deferring.calls, QStringList({"close 2", "open 2", "play 2 wait"}));
+}
+
 TEST_F(SndApiTest, SyncPlayWaitsThenSleepsThePause)
 {
     const QString path = touch(QStringLiteral("set.mid"));
