@@ -10,6 +10,7 @@
 #include "fare/RouteOperation.h"
 #include "fare/TapePort.h"
 #include "fare/TicketPreview.h"
+#include "panel/BacklightButtons.h"
 #include "shell/Form1.h"
 #include "shell/ModelDefaults.h"
 #include "shell/PanelBridge.h"
@@ -74,7 +75,11 @@ Application::Application(const Platform& platform)
     m_routeControls = new RouteControls(m_ctl.get(), m_sliders);
     m_fareDisplay = std::make_unique<FareDisplayBridge>(*m_form1);
     m_panelControls = std::make_unique<PanelControlsBridge>(*m_form1, *m_sliders);
-    m_displayOptions = std::make_unique<DisplayOptionsBridge>(*m_form1);
+    m_panelFace = std::make_unique<PanelFaceBridge>(*m_form1);
+    m_backlight = new BacklightButtons(m_options, platform.prompter, *m_panelFace, m_ctl.get());
+    m_backlight->move(231, 4);
+    m_displayOptions =
+        std::make_unique<DisplayOptionsBridge>(*m_form1, *m_backlight, platform.prompter);
     m_optionHooks = std::make_unique<OptionHooksBridge>(*m_displayOptions);
     m_tape = std::make_unique<NoTape>();
     m_preview = std::make_unique<NoPreview>();

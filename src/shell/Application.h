@@ -12,6 +12,8 @@
 // Who implements each seam:
 //   FareDisplay, PanelControls, DisplayOptions, CtrlPanelState,
 //   MainWindowState      shell/PanelBridge, on Form1 and frmCtl
+//   PanelFace            shell/PanelBridge (PanelFaceBridge), for panel/BacklightButtons
+//   SeiriLabels          panel/SeiriLabelWidgets, on Form1's labels
 //   EntryPanel           fare/RouteControls
 //   TapePort             sound/ (the announcement tape)
 //   TicketPreview        panel/ (the ticket preview)
@@ -30,6 +32,7 @@
 #include <memory>
 
 class AudioBackend;
+class BacklightButtons;
 class CtrlPanelState;
 class MainWindowState;
 class Clock;
@@ -40,6 +43,7 @@ class FareDisplayBridge;
 class Form1;
 class Form1Position;
 class OptionHooksBridge;
+class PanelFaceBridge;
 class PanelControlsBridge;
 class Prompter;
 class RouteControls;
@@ -107,6 +111,8 @@ private:
     std::unique_ptr<QDialog> m_frmOption;
     ScrollSliders* m_sliders = nullptr;       // child of frmCtl
     RouteControls* m_routeControls = nullptr; // child of frmCtl
+    BacklightButtons* m_backlight = nullptr;  // child of frmCtl
+    std::unique_ptr<PanelFaceBridge> m_panelFace;
     std::unique_ptr<FareDisplayBridge> m_fareDisplay;
     std::unique_ptr<PanelControlsBridge> m_panelControls;
     std::unique_ptr<DisplayOptionsBridge> m_displayOptions;

@@ -53,7 +53,8 @@ Form1::Form1(Clock& clock, QWidget* parent)
         label->setAlignment(Qt::AlignCenter);
         label->setAttribute(Qt::WA_TranslucentBackground);
         label->setFont(labelFont(17.25, false));
-        // White until SetProp gives the backlight state's colour; one palette, no style sheet.
+        // White through the palette, which the backlight colours then replace; a
+        // style sheet colour would win over them on screen.
         QPalette pal = label->palette();
         pal.setColor(QPalette::WindowText, Qt::white);
         label->setPalette(pal);

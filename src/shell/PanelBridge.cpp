@@ -4,6 +4,7 @@
 #include "core/Constants.h"
 #include "fare/RouteControls.h"
 #include "fare/RouteOperation.h"
+#include "panel/SeiriCaptions.h"
 #include "shell/Form1.h"
 #include "shell/frmCtl.h"
 #include "widgets/ChimeiCtl_B.h"
@@ -59,26 +60,63 @@ void PanelControlsBridge::setSliderFrameEnabled(bool enabled)
     m_sliders.setEnabled(enabled);
 }
 
+namespace {
+std::array<QLabel*, panel::kFareCells> ticketLabels(const Form1& form1)
+{
+    std::array<QLabel*, panel::kFareCells> labels{};
+    for (int k = 1; k <= panel::kFareCells; ++k)
+        labels[static_cast<size_t>(k - 1)] = form1.lblSeiriNum(k);
+    return labels;
+}
+
+// lblSeiriNum(1..24); the spare label 0 keeps its colour.
+void colourTicketLabels(const Form1& form1, uint32_t colour)
+{
+    const QColor c = QColor::fromRgb(argbFromColorref(colour));
+    for (int k = 1; k <= panel::kFareCells; ++k) {
+        QLabel* label = form1.lblSeiriNum(k);
+        QPalette pal = label->palette();
+        pal.setColor(QPalette::WindowText, c);
+        label->setPalette(pal);
+    }
+}
+} // namespace
+
+QImage PanelFaceBridge::builtInPicture(int index) const
+{
+    return m_form1.imgRes(index);
+}
+
+void PanelFaceBridge::setPicture(const QImage& picture)
+{
+    m_form1.setPicture(picture);
+}
+
+void PanelFaceBridge::setLabelColour(uint32_t colour)
+{
+    colourTicketLabels(m_form1, colour);
+}
+
+DisplayOptionsBridge::DisplayOptionsBridge(Form1& form1, BacklightButtons& backlight,
+                                           Prompter& prompter)
+    : m_form1(form1), m_backlight(backlight), m_prompter(prompter), m_labels(ticketLabels(form1))
+{
+}
+
 void DisplayOptionsBridge::setLabelsVisible(bool visible)
 {
     for (int k = 1; k <= panel::kFareCells; ++k)
         m_form1.lblSeiriNum(k)->setVisible(visible);
 }
 
-void DisplayOptionsBridge::SeirikenNumSet(int16_t, int16_t)
+void DisplayOptionsBridge::SeirikenNumSet(int16_t style, int16_t zeroPad)
 {
-    // The ticket-number captions arrive with their own work.
+    mdlVanta_000::SeirikenNumSet(style, zeroPad, m_labels, m_prompter);
 }
 
 void DisplayOptionsBridge::setLabelColour(uint32_t colour)
 {
-    const QColor c = QColor::fromRgb(argbFromColorref(colour));
-    for (int k = 1; k <= panel::kFareCells; ++k) {
-        QLabel* label = m_form1.lblSeiriNum(k);
-        QPalette pal = label->palette();
-        pal.setColor(QPalette::WindowText, c);
-        label->setPalette(pal);
-    }
+    colourTicketLabels(m_form1, colour);
 }
 
 void DisplayOptionsBridge::setFareCellColours(uint32_t back, uint32_t base, uint32_t lit)
@@ -117,12 +155,12 @@ void DisplayOptionsBridge::setChimeiFontBold(bool bold)
 
 int DisplayOptionsBridge::selectedBacklight() const
 {
-    return 0; // the backlight buttons arrive with their own work; OFF is selected at start
+    return m_backlight.selected();
 }
 
-void DisplayOptionsBridge::backlightSwitch(int)
+void DisplayOptionsBridge::backlightSwitch(int index)
 {
-    // The backlight switch arrives with its own work.
+    m_backlight.Option4_Click(static_cast<int16_t>(index));
 }
 
 int OptionHooksBridge::selectedBacklight() const

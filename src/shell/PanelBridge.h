@@ -4,10 +4,13 @@
 
 #include "fare/FareDisplay.h"
 #include "fare/PanelControls.h"
+#include "panel/BacklightButtons.h"
+#include "panel/SeiriLabelWidgets.h"
 #include "settings/Transfers.h"
 #include "ui/DisplayOptions.h"
 
 class Form1;
+class Prompter;
 class RouteControls;
 class RouteOperation;
 class ScrollSliders;
@@ -46,11 +49,25 @@ private:
     ScrollSliders& m_sliders;
 };
 
+// The backlight switch's targets: Form1's picture, picture holders and labels.
+class PanelFaceBridge final : public PanelFace
+{
+public:
+    explicit PanelFaceBridge(Form1& form1) : m_form1(form1) {}
+
+    QImage builtInPicture(int index) const override;
+    void setPicture(const QImage& picture) override;
+    void setLabelColour(uint32_t colour) override;
+
+private:
+    Form1& m_form1;
+};
+
 // SetProp's targets on Form1 and the operation panel.
 class DisplayOptionsBridge final : public DisplayOptions
 {
 public:
-    explicit DisplayOptionsBridge(Form1& form1) : m_form1(form1) {}
+    DisplayOptionsBridge(Form1& form1, BacklightButtons& backlight, Prompter& prompter);
 
     void setLabelsVisible(bool visible) override;
     void SeirikenNumSet(int16_t style, int16_t zeroPad) override;
@@ -65,6 +82,9 @@ public:
 
 private:
     Form1& m_form1;
+    BacklightButtons& m_backlight;
+    Prompter& m_prompter;
+    SeiriLabelWidgets m_labels;
 };
 
 // The calls SetOptionInfo makes into the other windows while restoring.

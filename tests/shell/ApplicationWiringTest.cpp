@@ -15,6 +15,7 @@
 #include "FakeClock.h"
 #include "FakeCompanion.h"
 #include "FareFixture.h"
+#include "PictureFiles.h"
 #include "RecordingAudioBackend.h"
 #include "RecordingPrompter.h"
 
@@ -51,6 +52,17 @@ protected:
     }
     ChimeiCtl_B* strip() { return in<ChimeiCtl_B>(app.form1(), QStringLiteral("ChimeiCtl")); }
     QPushButton* button(const QString& name) { return in<QPushButton>(app.ctl(), name); }
+    QColor labelColour(int k) { return label(k)->palette().color(QPalette::WindowText); }
+    // Pixels of label k's area on the painted panel that are exactly colour.
+    int paintedIn(int k, const QColor& colour)
+    {
+        const QImage shot = app.form1().grab(label(k)->geometry()).toImage();
+        int n = 0;
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x)
+                n += shot.pixelColor(x, y) == colour;
+        return n;
+    }
 
     // The options dialog's OK, as the user presses it.
     void pressOk() { in<QPushButton>(app.frmOption(), QStringLiteral("Command4"))->click(); }
@@ -84,6 +96,11 @@ TEST_F(WiringTest, FirstStartShowsTheModelDefaults)
         EXPECT_EQ(cell(k)->BackColor(), 0x808080u) << k;
     }
     EXPECT_FALSE(label(0)->isVisibleTo(&app.form1()));
+    EXPECT_EQ(label(1)->text(), QStringLiteral("１"));
+    EXPECT_EQ(label(24)->text(), QStringLiteral("２４"));
+    EXPECT_EQ(label(0)->text(), QStringLiteral("１"));
+    EXPECT_EQ(app.form1().picture(), app.form1().imgRes(0));
+    EXPECT_GT(paintedIn(1, Qt::white), 0) << "the white reaches the screen";
     EXPECT_EQ(strip()->ForeColor(), 0x00FFFFu);
     EXPECT_EQ(strip()->FontMode(), -1);
     EXPECT_TRUE(app.form1().windowTitle().startsWith(QStringLiteral("ミルテ - 型番:")));
@@ -129,6 +146,19 @@ TEST_F(WiringTest, OkPushesEachDisplayOptionToItsWidget)
         {"ON1 label colour is not used while OFF is selected",
          [](OptionModel& o) { o.setColour(Opt::SeiriNumColor1, 0x00FF00); },
          [&] { EXPECT_EQ(colourOf(label(1)), QColor(255, 0, 0)); }},
+        {"ticket-number style", [](OptionModel& o) { o.setListPos(Opt::SeiriNumStyle, 3); },
+         [&] {
+             EXPECT_EQ(label(1)->text(), QStringLiteral("な し"));
+             EXPECT_EQ(label(1)->y(), 20);
+             EXPECT_EQ(label(2)->text(), QStringLiteral("２"));
+             EXPECT_EQ(label(24)->text(), QStringLiteral("２４"));
+             EXPECT_EQ(label(0)->text(), QStringLiteral("１"));
+         }},
+        {"zero padding", [](OptionModel& o) { o.setTick(Opt::SeiriZeroPad, 1); },
+         [&] {
+             EXPECT_EQ(label(2)->text(), QStringLiteral("０２"));
+             EXPECT_EQ(label(10)->text(), QStringLiteral("１０"));
+         }},
         {"digit background", [](OptionModel& o) { o.setColour(Opt::DegitBackColor, 0x010203); },
          [&] {
              for (int k : {1, 13, 24})
@@ -170,6 +200,82 @@ TEST_F(WiringTest, OkPushesEachDisplayOptionToItsWidget)
         pressOk();
         c.check();
     }
+}
+
+TEST_F(WiringTest, BacklightButtonsColourLabelsOneToTwentyFourAndOkKeepsTheSelectedState)
+{
+    const QColor spare = labelColour(0);
+    const QColor white(255, 255, 255), paleGreen(0xC0, 0xFF, 0xC0), paleOrange(0xFF, 0xC0, 0x80);
+    QWidget* frame = in<QWidget>(app.ctl(), QStringLiteral("Frame2"));
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->geometry(), QRect(231, 4, 113, 48));
+
+    struct Step
+    {
+        const char* name;
+        std::function<void()> act;
+        QColor expected;
+    };
+    const Step steps[] = {
+        {"ON1", [&] { button(QStringLiteral("Option4_1"))->click(); }, paleGreen},
+        {"OK keeps ON1's colour", [&] { pressOk(); }, paleGreen},
+        {"ON2", [&] { button(QStringLiteral("Option4_2"))->click(); }, paleOrange},
+        {"a new ON2 colour at OK",
+         [&] {
+             app.options().setColour(Opt::SeiriNumColor2, 0x0000FF);
+             pressOk();
+         },
+         QColor(255, 0, 0)},
+        {"OFF", [&] { button(QStringLiteral("Option4_0"))->click(); }, white},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.name);
+        s.act();
+        for (int k = 1; k <= 24; ++k)
+            EXPECT_EQ(labelColour(k), s.expected) << k;
+        EXPECT_GT(paintedIn(7, s.expected), 0);
+        EXPECT_EQ(labelColour(0), spare);
+    }
+    EXPECT_TRUE(prompter.prompts.empty());
+}
+
+TEST_F(WiringTest, UserPictureOfAStateShowsOnThePanelAndAFailureKeepsIt)
+{
+    const QColor grey(128, 128, 128), yellow(255, 255, 0);
+    const QString small = dir.filePath(QStringLiteral("on2.gif"));
+    ASSERT_TRUE(picturefiles::writeFile(
+        small, picturefiles::gif(100, 100, {Qt::black, yellow}, [](int, int) { return 1; })));
+    const QString text = dir.filePath(QStringLiteral("on2.bmp"));
+    ASSERT_TRUE(picturefiles::writeFile(text, "no picture"));
+    app.options().setChoice(Opt::PanelMode1, -1);
+    app.options().setChoice(Opt::PanelUser2, -1);
+    app.options().setText(Opt::PanelPath2, small);
+    pressOk(); // OFF is selected: its built-in picture
+    EXPECT_EQ(app.form1().picture(), app.form1().imgRes(0));
+
+    button(QStringLiteral("Option4_2"))->click();
+    // Drawn from the top-left corner at its own size; grey around it.
+    EXPECT_EQ(app.form1().picture().size(), QSize(100, 100));
+    const QImage shot = app.form1().grab().toImage();
+    EXPECT_EQ(shot.pixelColor(10, 10), yellow);
+    EXPECT_EQ(shot.pixelColor(99, 5), yellow);
+    EXPECT_EQ(shot.pixelColor(100, 5), grey);
+    EXPECT_EQ(shot.pixelColor(10, 120), grey);
+    EXPECT_TRUE(prompter.prompts.empty());
+
+    app.options().setText(Opt::PanelPath2, text);
+    app.options().setColour(Opt::SeiriNumColor2, 0x00FF00);
+    pressOk();
+    ASSERT_EQ(prompter.prompts.size(), 1u);
+    EXPECT_EQ(prompter.prompts[0].caption, QStringLiteral("エラー"));
+    EXPECT_EQ(prompter.prompts[0].text,
+              QStringLiteral("エラーです。\n\nエラーコード：481"
+                             "　指定した画像の内容が不正です。この部分では扱えません。"));
+    EXPECT_EQ(app.form1().picture().size(), QSize(100, 100));
+    EXPECT_EQ(labelColour(1), QColor(0, 255, 0));
+
+    button(QStringLiteral("Option4_0"))->click();
+    EXPECT_EQ(app.form1().picture(), app.form1().imgRes(0));
 }
 
 TEST_F(WiringTest, PanelStateRoundTripsThroughTheRealControls)

@@ -1,0 +1,95 @@
+#include "panel/BacklightButtons.h"
+
+#include "core/Prompter.h"
+#include "core/Report.h"
+#include "panel/BacklightRules.h"
+#include "panel/PanelImage.h"
+
+#include <QButtonGroup>
+#include <QPushButton>
+
+namespace {
+
+struct ButtonLook
+{
+    const char* caption;
+    QColor text;
+};
+const ButtonLook kLooks[backlight::kStates] = {
+    {"OFF", Qt::black},
+    {"ON1", Qt::red},
+    {"ON2", Qt::blue},
+};
+
+void paint(QWidget* w, QPalette::ColorRole role, const QColor& colour)
+{
+    QPalette pal = w->palette();
+    pal.setColor(role, colour);
+    w->setPalette(pal);
+}
+
+} // namespace
+
+BacklightButtons::BacklightButtons(const OptionModel& options, Prompter& prompter, PanelFace& face,
+                                   QWidget* parent)
+    : QGroupBox(QStringLiteral("バックライト"), parent), m_options(options), m_prompter(prompter),
+      m_face(face)
+{
+    setObjectName(QStringLiteral("Frame2"));
+    setAccessibleName(title());
+    setFixedSize(kWidth, kHeight);
+    // The operation panel is black: the frame's caption in white.
+    paint(this, QPalette::WindowText, Qt::white);
+
+    auto* group = new QButtonGroup(this);
+    group->setExclusive(true);
+    for (int i = 0; i < backlight::kStates; ++i) {
+        auto* b = new QPushButton(QLatin1String(kLooks[i].caption), this);
+        b->setObjectName(QStringLiteral("Option4_%1").arg(i));
+        b->setAccessibleName(b->text());
+        b->setCheckable(true);
+        b->setGeometry(6 + 34 * i, 18, 33, 25);
+        paint(b, QPalette::ButtonText, kLooks[i].text);
+        group->addButton(b, i);
+        connect(b, &QPushButton::clicked, this,
+                [this, i] { Option4_Click(static_cast<int16_t>(i)); });
+        m_option4[static_cast<size_t>(i)] = b;
+    }
+    m_option4[0]->setChecked(true);
+}
+
+int BacklightButtons::selected() const
+{
+    for (int i = 0; i < backlight::kStates; ++i) {
+        if (m_option4[static_cast<size_t>(i)]->isChecked())
+            return i;
+    }
+    return -1;
+}
+
+void BacklightButtons::Option4_Click(int16_t index)
+{
+    uint32_t colour = 0;
+    try {
+        colour = backlight::labelColour(m_options, index);
+        const backlight::PanelSource source = backlight::panelSourceFor(m_options, index);
+        switch (source.kind) {
+        case backlight::PanelSource::BuiltIn:
+            m_face.setPicture(m_face.builtInPicture(index));
+            break;
+        case backlight::PanelSource::UserFile: {
+            panelimage::Result loaded = panelimage::loadPanelImage(source.path);
+            if (loaded.error != 0)
+                throw AppError(loaded.error);
+            m_face.setPicture(loaded.image);
+            break;
+        }
+        case backlight::PanelSource::Unchanged:
+            break;
+        }
+    } catch (...) {
+        m_prompter.ask(
+            backlight::failurePrompt(report::errorOf(std::current_exception()).number()));
+    }
+    m_face.setLabelColour(colour);
+}
