@@ -26,6 +26,7 @@
 #include "sound/mdlSndAPI.h"
 
 #include <QDialog>
+#include <QString>
 #include <functional>
 #include <memory>
 
@@ -48,6 +49,7 @@ class ScrollSliders;
 class TapePort;
 class TicketPreview;
 class frmCtl;
+class mdlIniIo;
 
 class Application
 {
@@ -61,6 +63,8 @@ public:
         AudioBackend& audio;
         // Ends the process at once, without returning into any loop.
         std::function<void()> exitNow;
+        // The settings file (settingsFilePath() in the program); empty keeps none.
+        QString settingsPath = {};
     };
 
     explicit Application(const Platform& platform);
@@ -116,5 +120,6 @@ private:
     std::unique_ptr<RouteOperation> m_route;
     std::unique_ptr<CtrlPanelBridge> m_ctlState;
     std::unique_ptr<Form1Position> m_form1State;
+    std::unique_ptr<mdlIniIo> m_iniIo;
     bool m_ctlLoaded = false;
 };

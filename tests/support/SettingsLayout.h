@@ -10,6 +10,9 @@
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
+#include <string>
+#include <type_traits>
+#include <vector>
 
 class LayoutBytes
 {
@@ -78,4 +81,19 @@ inline QByteArray layoutOf(const SettingsRecords& r, int16_t degitCount = 24)
     for (const DegitInfo& d : r.degitInfo)
         b.i16(d.Shift).i16(d.ZeroMode).i16(d.FillZero); // 29
     return b.bytes;
+}
+
+// "Name=value" per option, so that a mismatch names the field.
+inline std::vector<std::string> describeOptions(const OptionInfo& info)
+{
+    std::vector<std::string> out;
+    forEachOptionField(info, [&out](Opt id, const auto& field) {
+        std::string value;
+        if constexpr (std::is_same_v<std::decay_t<decltype(field)>, QString>)
+            value = '"' + field.toStdString() + '"';
+        else
+            value = std::to_string(field);
+        out.push_back(OptionModel::name(id).toStdString() + "=" + value);
+    });
+    return out;
 }
