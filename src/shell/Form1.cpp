@@ -53,7 +53,11 @@ Form1::Form1(Clock& clock, QWidget* parent)
         label->setAlignment(Qt::AlignCenter);
         label->setAttribute(Qt::WA_TranslucentBackground);
         label->setFont(labelFont(17.25, false));
-        label->setStyleSheet(QStringLiteral("color: #ffffff; background: transparent;"));
+        // White text through the palette, which the label colour option writes
+        // (a style sheet colour would hide every later palette change).
+        QPalette pal = label->palette();
+        pal.setColor(QPalette::WindowText, Qt::white);
+        label->setPalette(pal);
         m_lblSeiriNum[static_cast<size_t>(k)] = label;
     }
 
