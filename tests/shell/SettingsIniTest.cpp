@@ -311,6 +311,20 @@ TEST_F(SettingsIniTest, AFileWithEveryFieldChangedLoadsIntoTheWindowsAndSavesBac
     EXPECT_EQ(contents(path), file);
 }
 
+TEST_F(SettingsIniTest, AStoredLabelColourIsTheColourTheLabelsAreDrawnIn)
+{
+    SettingsRecords r = firstStartRecords();
+    r.optionInfo.SeiriNumColor0 = 0x0000FF;
+    ASSERT_TRUE(put(path, layoutOf(r)));
+    auto p = start();
+    const QImage drawn = p->app.form1().lblSeiriNum(1)->grab().toImage();
+    int red = 0;
+    for (int y = 0; y < drawn.height(); ++y)
+        for (int x = 0; x < drawn.width(); ++x)
+            red += drawn.pixelColor(x, y) == QColor(255, 0, 0);
+    EXPECT_GT(red, 5);
+}
+
 TEST_F(SettingsIniTest, AStoredCellCountOtherThan24ChangesNothing)
 {
     const SettingsRecords changed = everyFieldChanged();
