@@ -4,6 +4,7 @@
 #include "shell/Application.h"
 #include "shell/QtPrompter.h"
 #include "shell/VersionText.h"
+#include "shell/SettingsLocation.h"
 #include "shell/frmCtl.h"
 #include "sound/SdlAudioBackend.h"
 
@@ -57,10 +58,12 @@ int main(int argc, char** argv)
     QtPrompter prompter;
     QtCompanion companion;
     SdlAudioBackend audio;
-    Application program({clock, prompter, companion, audio, [] {
+    Application program({clock, prompter, companion, audio,
+                         [] {
                              std::fflush(nullptr);
                              std::_Exit(0);
-                         }});
+                         },
+                         settingsFilePath()});
     prompter.setParent(&program.ctl());
     program.start();
     return app.exec();

@@ -16,6 +16,7 @@
 #include "shell/PanelBridge.h"
 #include "shell/VersionText.h"
 #include "shell/frmCtl.h"
+#include "shell/mdlIniIo.h"
 #include "text/Sjis.h"
 #include "ui/SetProp.h"
 #include "widgets/ChimeiCtl_B.h"
@@ -89,6 +90,10 @@ Application::Application(const Platform& platform)
     m_routeControls->bind(*m_route);
     m_ctlState = std::make_unique<CtrlPanelBridge>(*m_ctl, *m_sliders, *m_route, *m_routeControls);
     m_form1State = std::make_unique<Form1Position>(*m_form1);
+    m_iniIo = std::make_unique<mdlIniIo>(
+        mdlIniIo::Targets{m_options, *m_optionHooks, *m_ctlState, *m_form1State, *m_form1,
+                          m_records, platform.prompter, [this] { SetProp(); }},
+        platform.settingsPath);
 
     QObject::connect(m_ctl.get(), &frmCtl::Command4_Click, m_ctl.get(),
                      [this] { Command4_Click(); });
@@ -168,9 +173,15 @@ void Application::SetProp()
     ::SetProp(m_options, *m_displayOptions);
 }
 
-void Application::LoadIni() {}
+void Application::LoadIni()
+{
+    m_iniIo->LoadIni();
+}
 
-void Application::SaveIni() {}
+void Application::SaveIni()
+{
+    m_iniIo->SaveIni();
+}
 
 void Application::ReleaseSpeechEngine() {}
 

@@ -28,6 +28,7 @@
 #include "sound/mdlSndAPI.h"
 
 #include <QDialog>
+#include <QString>
 #include <functional>
 #include <memory>
 
@@ -52,6 +53,7 @@ class ScrollSliders;
 class TapePort;
 class TicketPreview;
 class frmCtl;
+class mdlIniIo;
 
 class Application
 {
@@ -65,6 +67,8 @@ public:
         AudioBackend& audio;
         // Ends the process at once, without returning into any loop.
         std::function<void()> exitNow;
+        // The settings file (settingsFilePath() in the program); empty keeps none.
+        QString settingsPath = {};
     };
 
     explicit Application(const Platform& platform);
@@ -122,5 +126,6 @@ private:
     std::unique_ptr<RouteOperation> m_route;
     std::unique_ptr<CtrlPanelBridge> m_ctlState;
     std::unique_ptr<Form1Position> m_form1State;
+    std::unique_ptr<mdlIniIo> m_iniIo;
     bool m_ctlLoaded = false;
 };

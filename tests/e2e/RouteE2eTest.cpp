@@ -6,7 +6,7 @@
 #include "core/Colour.h"
 
 #include "FareFixture.h"
-#include "widgets/Q_Degit.h"
+#include "PanelScreen.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -14,36 +14,10 @@
 
 namespace {
 
+using namespace panelscreen;
+
 const QString kCtlTitle = QStringLiteral("集中操作盤");
 const QPoint kCtlOrigin(1280 - 353, 1024 - 173);
-constexpr int kLefts[6] = {124, 206, 288, 370, 452, 534};
-constexpr int kTops[4] = {40, 91, 142, 194};
-
-// Keypad keys 0..11 as placed on the keypad frame.
-QPoint keyCentre(int key)
-{
-    static const QPoint digits[10] = {{22, 121}, {22, 93}, {54, 93}, {86, 93}, {22, 65},
-                                      {54, 65},  {86, 65}, {22, 38}, {54, 38}, {86, 38}};
-    const QPoint topLeft = key < 10 ? digits[key] : (key == 10 ? QPoint(54, 121) : QPoint(86, 121));
-    return kCtlOrigin + topLeft + QPoint(15, 13);
-}
-
-QRect cellRect(int k)
-{
-    return {kLefts[(k - 1) % 6], kTops[(k - 1) / 6], 76, 29};
-}
-
-// The pixels that a fare cell showing value paints exactly in the lit colour.
-QImage litMask(const QImage& cell, QRgb lit)
-{
-    QImage mask(cell.size(), QImage::Format_Mono);
-    mask.fill(0);
-    for (int y = 0; y < cell.height(); ++y)
-        for (int x = 0; x < cell.width(); ++x)
-            if (cell.pixel(x, y) == lit)
-                mask.setPixel(x, y, 1);
-    return mask;
-}
 
 class RouteE2e : public ::testing::Test
 {
@@ -74,16 +48,6 @@ protected:
     {
         x->click(p);
         waitUntil([] { return false; }, std::chrono::milliseconds(150));
-    }
-
-    // The lit segments of a reference cell showing value, as the panel draws cells.
-    QImage referenceMask(int value)
-    {
-        Q_Degit cell;
-        cell.setDegitSize(2);
-        cell.setDegitStyle(1);
-        cell.setValue(value);
-        return litMask(cell.grab().toImage().convertToFormat(QImage::Format_RGB32), lit);
     }
 
     // True when every fare cell on screen lights exactly the segments of fares(k).
@@ -117,11 +81,11 @@ protected:
 
 TEST_F(RouteE2e, KeypadRouteShowsFaresStepsAndDoublesAtNight)
 {
-    press(keyCentre(10)); // 系統
-    press(keyCentre(7));
-    press(keyCentre(11)); // 区間
-    press(keyCentre(1));
-    press(kCtlOrigin + QPoint(22 + 46, 150 + 10)); // リセット
+    press(kCtlOrigin + keyCentre(10)); // 系統
+    press(kCtlOrigin + keyCentre(7));
+    press(kCtlOrigin + keyCentre(11)); // 区間
+    press(kCtlOrigin + keyCentre(1));
+    press(kCtlOrigin + kReset);
 
     const auto fare = [this](int row) {
         return [this, row](int k) {
@@ -130,11 +94,11 @@ TEST_F(RouteE2e, KeypadRouteShowsFaresStepsAndDoublesAtNight)
     };
     expectPanel(fare(1));
 
-    press(kCtlOrigin + QPoint(182 + 23, 33 + 25)); // データ送り
+    press(kCtlOrigin + kForward);
     expectPanel(fare(2));
 
-    press(kCtlOrigin + QPoint(230 + 7 + 8, 52 + 75 + 9)); // 深夜料金
-    press(kCtlOrigin + QPoint(182 + 23, 33 + 25));
+    press(kCtlOrigin + kNightFare);
+    press(kCtlOrigin + kForward);
     expectPanel([&](int k) { return 2 * fare(3)(k); });
 }
 

@@ -221,11 +221,14 @@ void X11Client::sync()
     XSync(m_dpy, False);
 }
 
-ProgramUnderTest::ProgramUnderTest(const QString& display, const QString& workDir)
+ProgramUnderTest::ProgramUnderTest(const QString& display, const QString& workDir,
+                                   const std::function<void(const QString& folder)>& beforeStart)
 {
     const QString exe = m_dir.filePath(QStringLiteral(VANTA_EXE_NAME));
     if (!QFile::copy(QStringLiteral(VANTA_EXE), exe))
         return;
+    if (beforeStart)
+        beforeStart(m_dir.path());
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("DISPLAY"), display);
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));

@@ -70,10 +70,12 @@ private:
 
 // The program under test, started from a copy of the executable in a folder of its
 // own (the settings file lives beside the executable) with workDir as its working folder.
+// beforeStart gets that folder before the program starts, to put files beside it.
 class ProgramUnderTest
 {
 public:
-    ProgramUnderTest(const QString& display, const QString& workDir = QString());
+    ProgramUnderTest(const QString& display, const QString& workDir = QString(),
+                     const std::function<void(const QString& folder)>& beforeStart = {});
     ~ProgramUnderTest();
 
     bool started() const { return m_started; }

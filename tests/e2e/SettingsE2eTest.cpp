@@ -1,0 +1,174 @@
+// The settings file on the real executable under Xvfb: a file beside the
+// executable places both windows and sets the labels, the digit colours, the
+// fare folder, the sliders and the night fare; closing with Yes writes the
+// same bytes back.
+#include "X11Harness.h"
+
+#include "core/Colour.h"
+
+#include "FareFixture.h"
+#include "PanelScreen.h"
+#include "SettingsLayout.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <X11/keysym.h>
+#include <algorithm>
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace panelscreen;
+
+const QString kPanelTitle = QStringLiteral("ミルテ - 型番:Vanta_000");
+const QString kCtlTitle = QStringLiteral("集中操作盤");
+const QString kExitTitle = QStringLiteral("ミルテの終了確認");
+const QPoint kPanelAt(40, 60);
+const QPoint kCtlAt(500, 300);
+constexpr uint32_t kLabelRed = 0x0000FF;
+constexpr uint32_t kLitGreen = 0x00FF00;
+
+// The first-start settings with the panels moved and a few settings changed.
+SettingsRecords storedSettings(const QString& fareFolder)
+{
+    SettingsRecords r;
+    OptionInfo& o = r.optionInfo;
+    o.FareDataDir = fareFolder;
+    o.SeiriAutoDisp = 1;
+    o.SeiriNumColor0 = kLabelRed;
+    o.SeiriNumColor1 = 0xC0FFC0;
+    o.SeiriNumColor2 = 0x80C0FF;
+    o.PanelMode0 = -1;
+    o.PanelBuiltIn0 = -1;
+    o.PanelBuiltIn1 = -1;
+    o.PanelBuiltIn2 = -1;
+    o.DegitBackColor = 0x808080;
+    o.DegitBaseColor = 0x969696;
+    o.DegitLitColor = kLitGreen;
+    o.ChimeiBackColor = 0x808080;
+    o.ChimeiForeColor = 0x00FFFF;
+    o.ChimeiFontMode = 2;
+    o.StepSoundAlways = -1;
+    o.StepSoundAsync = -1;
+    o.TapeSoundAlways = -1;
+    o.TapeSoundSync = -1;
+    o.SeiriDateAtPrint = -1;
+    o.SeiriFixedDate = QStringLiteral("2024/04/01");
+    r.ctrlDataInfo = {0, 37, 1234, 1, 0, kCtlAt.x() * 15, kCtlAt.y() * 15};
+    r.formInfo = {kPanelAt.x() * 15, kPanelAt.y() * 15};
+    for (size_t i = 0; i < r.CustomColors.size(); ++i)
+        r.CustomColors[i] = 0x00102030u + static_cast<uint32_t>(i);
+    return r;
+}
+
+QByteArray contents(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+class SettingsE2e : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(data.isValid());
+        std::vector<StopRecord> route;
+        for (int r = 1; r <= 2; ++r) {
+            StopRecord s = stop(QStringLiteral("停留所%1").arg(r), static_cast<int16_t>(r));
+            for (int k = 1; k <= 24; ++k)
+                s.Fare[static_cast<size_t>(k - 1)] = static_cast<int16_t>(100 * r + 10 * k);
+            route.push_back(s);
+        }
+        ASSERT_TRUE(writeBytes(data.filePath(QStringLiteral("7.hy3")), writeFareFile(route)));
+        fares = route.front();
+
+        stored = layoutOf(storedSettings(data.path()));
+        ASSERT_TRUE(xvfb.ok());
+        x = std::make_unique<X11Client>(xvfb.display());
+        program = std::make_unique<ProgramUnderTest>(
+            xvfb.display(), QString(), [this](const QString& folder) {
+                settingsPath = folder + QStringLiteral("/Vanta_000.in4");
+                QFile f(settingsPath);
+                ASSERT_TRUE(f.open(QIODevice::WriteOnly) && f.write(stored) == stored.size());
+            });
+        ASSERT_TRUE(program->started());
+        auto panel = x->waitForWindow(kPanelTitle);
+        auto ctl = x->waitForWindow(kCtlTitle);
+        ASSERT_TRUE(panel && ctl) << "windows did not appear";
+        panelWindow = *panel;
+        ctlWindow = *ctl;
+        waitUntil([] { return false; }, std::chrono::milliseconds(500));
+    }
+
+    void press(QPoint onCtl)
+    {
+        x->click(kCtlAt + onCtl);
+        waitUntil([] { return false; }, std::chrono::milliseconds(150));
+    }
+
+    QTemporaryDir data;
+    StopRecord fares;
+    QByteArray stored;
+    QString settingsPath;
+    XvfbServer xvfb;
+    std::unique_ptr<X11Client> x;
+    std::unique_ptr<ProgramUnderTest> program;
+    XWindowId panelWindow = 0;
+    XWindowId ctlWindow = 0;
+};
+
+TEST_F(SettingsE2e, AStoredFileSetsThePanelsAndClosingWritesItBack)
+{
+    EXPECT_EQ(x->geometry(panelWindow), QRect(kPanelAt, QSize(630, 240)));
+    EXPECT_EQ(x->geometry(ctlWindow), QRect(kCtlAt, QSize(353, 173)));
+
+    // Ticket-number label 1 ("10") in the stored OFF colour.
+    const QImage label = x->grab(QRect(kPanelAt + QPoint(135, 18), QSize(54, 21)));
+    int red = 0;
+    for (int yy = 0; yy < label.height(); ++yy)
+        for (int xx = 0; xx < label.width(); ++xx)
+            red += label.pixel(xx, yy) == argbFromColorref(kLabelRed);
+    EXPECT_GT(red, 5) << "label 1 is not drawn in the stored colour";
+
+    // Route 7 from the stored fare folder, doubled by the stored night fare,
+    // lit in the stored colour.
+    press(keyCentre(10)); // 系統
+    press(keyCentre(7));
+    press(keyCentre(11)); // 区間
+    press(keyCentre(1));
+    press(kReset);
+    QString why;
+    const bool shown = waitUntil(
+        [&] {
+            const QImage panel = x->grab(QRect(kPanelAt, QSize(630, 240)));
+            for (int k = 1; k <= 24; ++k) {
+                const int fare = 2 * fares.fare(k);
+                if (litMask(panel.copy(cellRect(k)), argbFromColorref(kLitGreen)) !=
+                    referenceMask(fare)) {
+                    why = QStringLiteral("cell %1 does not show %2").arg(k).arg(fare);
+                    return false;
+                }
+            }
+            return true;
+        },
+        std::chrono::seconds(12));
+    EXPECT_TRUE(shown) << why.toStdString();
+
+    x->requestClose(ctlWindow);
+    const auto box = x->waitForWindow(kExitTitle);
+    ASSERT_TRUE(box) << "no exit question";
+    x->pressKey(*box, XK_Return);
+    const auto status = program->waitForExit(std::chrono::seconds(10));
+    ASSERT_TRUE(status.has_value()) << "the program did not end";
+    EXPECT_EQ(*status, 0);
+    const QByteArray written = contents(settingsPath);
+    EXPECT_EQ(written.size(), stored.size());
+    qsizetype at = 0;
+    while (at < std::min(written.size(), stored.size()) && written[at] == stored[at])
+        ++at;
+    EXPECT_TRUE(written == stored) << "the settings written back differ from offset " << at << " ("
+                                   << stored.size() - at << " bytes before the end)";
+}
+
+} // namespace
