@@ -3,13 +3,14 @@
 #include "core/Clock.h"
 #include "shell/Application.h"
 #include "shell/QtPrompter.h"
-#include "shell/VersionText.h"
 #include "shell/SettingsLocation.h"
+#include "shell/VersionText.h"
 #include "shell/frmCtl.h"
 #include "sound/SdlAudioBackend.h"
 
 #include <QApplication>
 #include <QFont>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <string_view>
@@ -45,6 +46,9 @@ int main(int argc, char** argv)
 {
     if (answeredCommandLine(argc, argv))
         return 0;
+    // A write past a file-size limit then fails with its error, which the save
+    // reports, instead of killing the program.
+    std::signal(SIGXFSZ, SIG_IGN);
     int qtArgc = 1;
     QApplication app(qtArgc, argv);
     // The screen faces the panels are designed in, mapped to Debian's IPA faces.

@@ -121,6 +121,13 @@ void Application::start()
     m_form1->InitDegitStyle(); // 1
     SetModelDefaults();        // 2
     // 3: the options window already exists.
+    // The display's first frame comes first: the operation panel, shown now,
+    // paints once the panel has painted (or after half a second at the latest).
+    m_ctl->setUpdatesEnabled(false);
+    const auto paintCtl = [this] { m_ctl->setUpdatesEnabled(true); };
+    QObject::connect(m_form1.get(), &Form1::firstFramePainted, m_ctl.get(), paintCtl,
+                     Qt::SingleShotConnection);
+    QTimer::singleShot(500, m_ctl.get(), paintCtl);
     m_ctl->show();               // 4
     m_ctl->raise();              // 5
     m_form1->move(0, 0);         // 6

@@ -144,6 +144,10 @@ void Form1::paintEvent(QPaintEvent*)
     p.fillRect(rect(), QColor(128, 128, 128));
     if (!m_picture.isNull())
         p.drawImage(0, 0, m_picture);
+    if (!m_painted) {
+        m_painted = true;
+        emit firstFramePainted();
+    }
 }
 
 void Form1::mousePressEvent(QMouseEvent* event)

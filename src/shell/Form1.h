@@ -43,6 +43,8 @@ public:
 
 signals:
     void DegitDblClick(int index);
+    // Once, when the panel has painted its first frame.
+    void firstFramePainted();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -61,6 +63,7 @@ private:
     QTimer* m_timer1 = nullptr;
     QPoint m_dragOffset;
     bool m_draggingByHand = false;
+    bool m_painted = false;
 };
 
 // The region of a w x h window whose corners a 2 x 2 ellipse cuts.

@@ -14,24 +14,29 @@
 
 namespace {
 
-bool runsFromInstalledPlace()
+bool sameFolder(const QString& a, const QString& b)
 {
-    const QString installed = QStringLiteral(VANTA_INSTALLED_BINDIR);
-    const QString here = QCoreApplication::applicationDirPath();
-    return QFileInfo(here).canonicalFilePath() == QFileInfo(installed).canonicalFilePath() ||
-           QDir::cleanPath(here) == QDir::cleanPath(installed);
+    const QString ca = QFileInfo(a).canonicalFilePath();
+    return (!ca.isEmpty() && ca == QFileInfo(b).canonicalFilePath()) ||
+           QDir::cleanPath(a) == QDir::cleanPath(b);
 }
 
 } // namespace
 
+QString settingsFolderFor(const QString& executableFolder, const QString& installedBinFolder,
+                          const QString& configFolder, const QString& modelName)
+{
+    if (sameFolder(executableFolder, installedBinFolder))
+        return configFolder + QLatin1Char('/') + modelName;
+    return executableFolder;
+}
+
 QString settingsFolder()
 {
-    if (runsFromInstalledPlace()) {
-        // $XDG_CONFIG_HOME, by default ~/.config.
-        return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
-               QLatin1Char('/') + modelName();
-    }
-    return QCoreApplication::applicationDirPath();
+    // $XDG_CONFIG_HOME, by default ~/.config.
+    return settingsFolderFor(
+        QCoreApplication::applicationDirPath(), QStringLiteral(VANTA_INSTALLED_BINDIR),
+        QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation), modelName());
 }
 
 QString settingsFilePath()

@@ -9,5 +9,9 @@
 
 // The folder of the settings file, ending without a separator.
 QString settingsFolder();
+// The rule behind it: configFolder/modelName when the executable lies in the
+// installed bin folder, its own folder otherwise.
+QString settingsFolderFor(const QString& executableFolder, const QString& installedBinFolder,
+                          const QString& configFolder, const QString& modelName);
 // settingsFolder() + "/" + base name + ".in4".
 QString settingsFilePath();

@@ -11,6 +11,9 @@
 #include "widgets/ChimeiCtl_B.h"
 #include "widgets/Q_Degit.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 namespace {
 
 QString saveText(const AppError& e)
@@ -103,6 +106,8 @@ void mdlIniIo::SaveIni()
             records.optionInfo = GetOptionInfo(m_t.options);
             records.ctrlDataInfo = GetCtrlDataInfo(m_t.ctl);
             records.formInfo = GetFormInfo(m_t.form1State);
+            // The user's configuration folder of the installed program may not exist yet.
+            QDir().mkpath(QFileInfo(m_path).absolutePath());
             if (auto failure = settingsfile::replaceWhole(m_path, settingscodec::encode(records)))
                 throw *failure;
         },
