@@ -24,8 +24,8 @@
 #include "settings/OptionModel.h"
 #include "settings/OptionRecords.h"
 #include "sound/mdlSndAPI.h"
+#include "ui/frmOption.h"
 
-#include <QDialog>
 #include <functional>
 #include <memory>
 
@@ -73,7 +73,7 @@ public:
 
     Form1& form1() { return *m_form1; }
     frmCtl& ctl() { return *m_ctl; }
-    QDialog& frmOption() { return *m_frmOption; }
+    ::frmOption& frmOption() { return *m_frmOption; }
     OptionModel& options() { return m_options; }
     RouteOperation& route() { return *m_route; }
     DataIo& data() { return m_data; }
@@ -104,7 +104,7 @@ private:
     DataIo m_data;
     std::unique_ptr<Form1> m_form1;
     std::unique_ptr<frmCtl> m_ctl;
-    std::unique_ptr<QDialog> m_frmOption;
+    std::unique_ptr<::frmOption> m_frmOption;
     ScrollSliders* m_sliders = nullptr;       // child of frmCtl
     RouteControls* m_routeControls = nullptr; // child of frmCtl
     std::unique_ptr<FareDisplayBridge> m_fareDisplay;

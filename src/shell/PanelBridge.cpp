@@ -6,6 +6,7 @@
 #include "fare/RouteOperation.h"
 #include "shell/Form1.h"
 #include "shell/frmCtl.h"
+#include "ui/frmOption.h"
 #include "widgets/ChimeiCtl_B.h"
 #include "widgets/Q_Degit.h"
 #include "widgets/ScrollSliders.h"
@@ -139,7 +140,7 @@ void OptionHooksBridge::backlightSwitch(int index)
 
 void OptionHooksBridge::applyDegitPreviewColours()
 {
-    // The options dialog's preview cell arrives with the dialog.
+    m_dialog.applyDegitPreviewColours();
 }
 
 int32_t OptionHooksBridge::SetPlgin(const QString&)

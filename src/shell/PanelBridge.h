@@ -8,6 +8,7 @@
 #include "ui/DisplayOptions.h"
 
 class Form1;
+class frmOption;
 class RouteControls;
 class RouteOperation;
 class ScrollSliders;
@@ -71,7 +72,10 @@ private:
 class OptionHooksBridge final : public OptionHooks
 {
 public:
-    explicit OptionHooksBridge(DisplayOptions& displays) : m_displays(displays) {}
+    OptionHooksBridge(DisplayOptions& displays, frmOption& dialog)
+        : m_displays(displays), m_dialog(dialog)
+    {
+    }
 
     int selectedBacklight() const override;
     void backlightSwitch(int index) override;
@@ -80,6 +84,7 @@ public:
 
 private:
     DisplayOptions& m_displays;
+    frmOption& m_dialog;
 };
 
 // frmCtl's persisted state.
