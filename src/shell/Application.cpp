@@ -25,8 +25,6 @@
 #include "widgets/ScrollSliders.h"
 
 #include <QGuiApplication>
-#include <QLabel>
-#include <QPushButton>
 #include <QScreen>
 #include <QTimer>
 
@@ -53,21 +51,8 @@ public:
 
 Application::Application(const Platform& platform)
     : m_platform(platform), m_sound(platform.audio, platform.clock), m_options(platform.clock),
-      m_form1(std::make_unique<Form1>(platform.clock)), m_ctl(std::make_unique<frmCtl>()),
-      m_frmOption(std::make_unique<QDialog>())
+      m_form1(std::make_unique<Form1>(platform.clock)), m_ctl(std::make_unique<frmCtl>())
 {
-    // Until the options pages exist the window offers only its OK button.
-    m_frmOption->setObjectName(QStringLiteral("frmOption"));
-    m_frmOption->setWindowTitle(QStringLiteral("オプション"));
-    m_frmOption->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    m_frmOption->setFixedSize(638, 374);
-    auto* ok = new QPushButton(QStringLiteral("OK"), m_frmOption.get());
-    ok->setObjectName(QStringLiteral("Command4"));
-    ok->setGeometry(533, 343, 92, 25);
-    QObject::connect(ok, &QPushButton::clicked, m_frmOption.get(), [this] {
-        SetProp();
-        m_frmOption->hide();
-    });
     for (int k = 0; k <= panel::kFareCells; ++k)
         m_form1->Degit(k)->setCompanion(&platform.companion);
 
@@ -81,7 +66,10 @@ Application::Application(const Platform& platform)
     m_backlight->move(231, 4);
     m_displayOptions =
         std::make_unique<DisplayOptionsBridge>(*m_form1, *m_backlight, platform.prompter);
-    m_optionHooks = std::make_unique<OptionHooksBridge>(*m_displayOptions);
+    // Loaded here, before the model defaults change any of its controls.
+    m_frmOption = std::make_unique<::frmOption>(::frmOption::Services{
+        m_options, platform.companion, m_records.CustomColors, *m_displayOptions});
+    m_optionHooks = std::make_unique<OptionHooksBridge>(*m_displayOptions, *m_frmOption);
     m_tape = std::make_unique<NoTape>();
     m_preview = std::make_unique<NoPreview>();
     m_route = std::make_unique<RouteOperation>(RouteOperation::Services{
@@ -109,6 +97,11 @@ Application::~Application() = default;
 CtrlPanelState& Application::ctrlState()
 {
     return *m_ctlState;
+}
+
+OptionHooks& Application::optionHooks()
+{
+    return *m_optionHooks;
 }
 
 MainWindowState& Application::form1State()

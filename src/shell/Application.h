@@ -26,8 +26,8 @@
 #include "settings/OptionModel.h"
 #include "settings/OptionRecords.h"
 #include "sound/mdlSndAPI.h"
+#include "ui/frmOption.h"
 
-#include <QDialog>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -36,6 +36,7 @@ class AudioBackend;
 class BacklightButtons;
 class CtrlPanelState;
 class MainWindowState;
+class OptionHooks;
 class Clock;
 class Companion;
 class CtrlPanelBridge;
@@ -81,12 +82,13 @@ public:
 
     Form1& form1() { return *m_form1; }
     frmCtl& ctl() { return *m_ctl; }
-    QDialog& frmOption() { return *m_frmOption; }
+    ::frmOption& frmOption() { return *m_frmOption; }
     OptionModel& options() { return m_options; }
     RouteOperation& route() { return *m_route; }
     DataIo& data() { return m_data; }
     SettingsRecords& records() { return m_records; }
     CtrlPanelState& ctrlState();
+    OptionHooks& optionHooks();
     MainWindowState& form1State();
 
     // The shutdown question; on Yes the program ends and this does not return.
@@ -112,7 +114,7 @@ private:
     DataIo m_data;
     std::unique_ptr<Form1> m_form1;
     std::unique_ptr<frmCtl> m_ctl;
-    std::unique_ptr<QDialog> m_frmOption;
+    std::unique_ptr<::frmOption> m_frmOption;
     ScrollSliders* m_sliders = nullptr;       // child of frmCtl
     RouteControls* m_routeControls = nullptr; // child of frmCtl
     BacklightButtons* m_backlight = nullptr;  // child of frmCtl

@@ -7,6 +7,7 @@
 #include "panel/SeiriCaptions.h"
 #include "shell/Form1.h"
 #include "shell/frmCtl.h"
+#include "ui/frmOption.h"
 #include "widgets/ChimeiCtl_B.h"
 #include "widgets/Q_Degit.h"
 #include "widgets/ScrollSliders.h"
@@ -177,7 +178,7 @@ void OptionHooksBridge::backlightSwitch(int index)
 
 void OptionHooksBridge::applyDegitPreviewColours()
 {
-    // The options dialog's preview cell arrives with the dialog.
+    m_dialog.applyDegitPreviewColours();
 }
 
 int32_t OptionHooksBridge::SetPlgin(const QString&)

@@ -11,6 +11,7 @@
 
 class Form1;
 class Prompter;
+class frmOption;
 class RouteControls;
 class RouteOperation;
 class ScrollSliders;
@@ -91,7 +92,10 @@ private:
 class OptionHooksBridge final : public OptionHooks
 {
 public:
-    explicit OptionHooksBridge(DisplayOptions& displays) : m_displays(displays) {}
+    OptionHooksBridge(DisplayOptions& displays, frmOption& dialog)
+        : m_displays(displays), m_dialog(dialog)
+    {
+    }
 
     int selectedBacklight() const override;
     void backlightSwitch(int index) override;
@@ -100,6 +104,7 @@ public:
 
 private:
     DisplayOptions& m_displays;
+    frmOption& m_dialog;
 };
 
 // frmCtl's persisted state.

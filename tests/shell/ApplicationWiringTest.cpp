@@ -8,6 +8,7 @@
 #include "fare/RouteOperation.h"
 #include "settings/Transfers.h"
 #include "shell/Form1.h"
+#include "shell/PanelBridge.h"
 #include "shell/frmCtl.h"
 #include "widgets/ChimeiCtl_B.h"
 #include "widgets/Q_Degit.h"
@@ -20,6 +21,7 @@
 #include "RecordingPrompter.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -63,6 +65,10 @@ protected:
                 n += shot.pixelColor(x, y) == colour;
         return n;
     }
+    template <typename T = QWidget> T* option(const QString& name)
+    {
+        return in<T>(app.frmOption(), name);
+    }
 
     // The options dialog's OK, as the user presses it.
     void pressOk() { in<QPushButton>(app.frmOption(), QStringLiteral("Command4"))->click(); }
@@ -104,6 +110,68 @@ TEST_F(WiringTest, FirstStartShowsTheModelDefaults)
     EXPECT_EQ(strip()->ForeColor(), 0x00FFFFu);
     EXPECT_EQ(strip()->FontMode(), -1);
     EXPECT_TRUE(app.form1().windowTitle().startsWith(QStringLiteral("ミルテ - 型番:")));
+
+    // The model defaults went through the dialog: its tick and frame follow.
+    EXPECT_TRUE(option<QCheckBox>(QStringLiteral("Check1"))->isChecked());
+    EXPECT_TRUE(option(QStringLiteral("Frame3"))->isEnabled());
+    const uint32_t colours[] = {0xFFFFFF, 0xC0FFC0, 0x80C0FF};
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(option(QStringLiteral("Command5_%1").arg(i))->property("BackColor"),
+                  QVariant(colours[i]))
+            << i;
+}
+
+TEST_F(WiringTest, DialogEditsReachTheDisplaysAtOk)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void()> edit; // on the dialog's controls, as a user
+        std::function<bool()> shown;
+    };
+    const Case cases[] = {
+        {"bold through Check4", [&] { option<QCheckBox>(QStringLiteral("Check4"))->click(); },
+         [&] { return strip()->FontBold(); }},
+        {"font mode through Combo3",
+         [&] { option<QComboBox>(QStringLiteral("Combo3"))->setCurrentIndex(4); },
+         [&] { return strip()->FontMode() == 4; }},
+        {"dot colour through Command9_1",
+         [&] {
+             companion.colourAnswer = 0x00FF00;
+             option<QPushButton>(QStringLiteral("Command9_1"))->click();
+         },
+         [&] { return strip()->ForeColor() == 0x00FF00u; }},
+        {"digit background through Command8_0",
+         [&] {
+             companion.colourAnswer = 0x203040;
+             option<QPushButton>(QStringLiteral("Command8_0"))->click();
+         },
+         [&] { return cell(12)->BackColor() == 0x203040u; }},
+        {"labels hidden through Check1",
+         [&] { option<QCheckBox>(QStringLiteral("Check1"))->click(); },
+         [&] { return !label(7)->isVisibleTo(&app.form1()); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.edit();
+        EXPECT_FALSE(c.shown()) << "reached the display before OK";
+        pressOk();
+        EXPECT_TRUE(c.shown());
+    }
+}
+
+TEST_F(WiringTest, RestoringOptionsMovesTheDialogAndItsPreviewCell)
+{
+    OptionInfo stored = GetOptionInfo(app.options());
+    stored.SeiriAutoDisp = 0;
+    stored.DegitBackColor = 0x000011;
+    stored.DegitLitColor = 0x0000FF;
+    SetOptionInfo(app.options(), stored, app.optionHooks());
+
+    EXPECT_FALSE(option(QStringLiteral("Frame3"))->isEnabled());
+    EXPECT_EQ(app.frmOption().Q_Degit1()->BackColor(), 0x000011u);
+    EXPECT_EQ(app.frmOption().Q_Degit1()->DegitForeColor(), 0x0000FFu);
+    EXPECT_EQ(option(QStringLiteral("Command8_2"))->property("BackColor"), QVariant(0x0000FFu));
 }
 
 TEST_F(WiringTest, OkPushesEachDisplayOptionToItsWidget)

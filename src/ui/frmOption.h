@@ -1,0 +1,81 @@
+// frmOption: the options dialog. Six pages chosen by the page buttons down
+// its left side and one OK; no Cancel and no close box. Its controls show the
+// option store (OptionModel) and edit it live through OptionBinding; the
+// enable and visibility rules of the pages follow the store's values, so a
+// restore from the settings file moves them as a user's edit would. OK pushes
+// the display options into the displays (SetProp) and hides the window.
+//
+// The ticket preview page's own handlers (plug-in choice, clear, date
+// picker) belong to the ticket preview; its controls are built and bound here.
+#pragma once
+
+#include "companion/Companion.h"
+#include "settings/OptionModel.h"
+
+#include <QDialog>
+#include <QHash>
+
+class ColourButton;
+class DisplayOptions;
+class Q_Degit;
+
+class frmOption final : public QDialog
+{
+    Q_OBJECT
+public:
+    static constexpr int kClientWidth = 638;
+    static constexpr int kClientHeight = 374;
+    static constexpr int kPageCount = 6;
+
+    struct Services
+    {
+        OptionModel& options;
+        Companion& companion;
+        CustomColorTable& customColors; // the colour picker's table, kept with the settings
+        DisplayOptions& displays;       // what OK's SetProp pushes into
+    };
+
+    // Builds every control and runs the dialog's load handling (Form_Load).
+    explicit frmOption(const Services& services, QWidget* parent = nullptr);
+    ~frmOption() override;
+
+    // The preview cell takes the three digit colours: the end of a digit
+    // colour button's click, and a step of the settings restore.
+    void applyDegitPreviewColours();
+    Q_Degit* Q_Degit1() const { return m_degit1; }
+
+    // No Cancel: Escape and a close request leave the dialog open.
+    void reject() override {}
+
+private:
+    void buildControls();
+    void connectHandlers();
+    void Form_Load();
+    void AddComboItem();
+
+    template <class T = QWidget> T* control(const QString& name) const;
+
+    void Option1_Click(int index);
+    void Command4_Click();
+    void Command3_Click(int index);
+    void Command10_Click(int index);
+    void Command6_Click(int index);
+    void cmdSelectSound_Click(int index);
+    void Option5_Click(int index);
+    void GetBtnColor(ColourButton* button);
+    QString GetPathString();
+
+    // The enable and visibility rules, run on every change of the store.
+    void optionChanged(Opt id);
+    void Check1_Click();
+    void Check3_Click(int index);
+    void Option3_Click();
+    void chkUseSeiriPrev_Click();
+
+    OptionModel& m_options;
+    Companion& m_companion;
+    CustomColorTable& m_customColors;
+    DisplayOptions& m_displays;
+    QHash<QString, QWidget*> m_controls; // by object name
+    Q_Degit* m_degit1 = nullptr;
+};
