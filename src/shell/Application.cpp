@@ -10,6 +10,8 @@
 #include "fare/RouteOperation.h"
 #include "fare/TapePort.h"
 #include "fare/TicketPreview.h"
+#include "panel/SetPlgin.h"
+#include "panel/TicketPreviewPane.h"
 #include "shell/Form1.h"
 #include "shell/ModelDefaults.h"
 #include "shell/PanelBridge.h"
@@ -39,12 +41,19 @@ public:
     void setTapeGroupEnabled(bool) override {}
 };
 
-// Until the ticket preview is built there is nothing to draw into.
-class NoPreview final : public TicketPreview
+// Until the options dialog's plug-in page exists, the plug-in's property lines
+// and remarks have nowhere to show; its pickers are owned by the options window.
+class NoPlginPage final : public PlginPage
 {
 public:
-    void clearPreview() override {}
-    void drawPreview(const SeirikenDraw&) override {}
+    explicit NoPlginPage(QWidget* owner) : m_owner(owner) {}
+    void setPropertyLines(const QStringList&) override {}
+    QWidget* txtPlginComment() override { return nullptr; }
+    void clearComment() override {}
+    QWidget* owner() override { return m_owner; }
+
+private:
+    QWidget* m_owner;
 };
 
 } // namespace
@@ -75,14 +84,18 @@ Application::Application(const Platform& platform)
     m_fareDisplay = std::make_unique<FareDisplayBridge>(*m_form1);
     m_panelControls = std::make_unique<PanelControlsBridge>(*m_form1, *m_sliders);
     m_displayOptions = std::make_unique<DisplayOptionsBridge>(*m_form1);
-    m_optionHooks = std::make_unique<OptionHooksBridge>(*m_displayOptions);
     m_tape = std::make_unique<NoTape>();
-    m_preview = std::make_unique<NoPreview>();
+    m_preview = new TicketPreviewPane(*m_ctl, platform.companion);
+    m_plginPage = std::make_unique<NoPlginPage>(m_frmOption.get());
+    m_plgin = std::make_unique<PlginSetup>(platform.companion, platform.prompter, m_options,
+                                           *m_plginPage, *m_preview);
+    m_optionHooks = std::make_unique<OptionHooksBridge>(*m_displayOptions, *m_plgin);
     m_route = std::make_unique<RouteOperation>(RouteOperation::Services{
         m_data, m_options, m_sound, platform.clock, platform.prompter, *m_fareDisplay,
         *m_routeControls, *m_tape, *m_preview, *m_panelControls});
     m_routeControls->bind(*m_route);
-    m_ctlState = std::make_unique<CtrlPanelBridge>(*m_ctl, *m_sliders, *m_route, *m_routeControls);
+    m_ctlState = std::make_unique<CtrlPanelBridge>(*m_ctl, *m_sliders, *m_route, *m_routeControls,
+                                                   *m_preview);
     m_form1State = std::make_unique<Form1Position>(*m_form1);
 
     QObject::connect(m_ctl.get(), &frmCtl::Command4_Click, m_ctl.get(),
@@ -104,6 +117,11 @@ CtrlPanelState& Application::ctrlState()
 MainWindowState& Application::form1State()
 {
     return *m_form1State;
+}
+
+OptionHooks& Application::optionHooks()
+{
+    return *m_optionHooks;
 }
 
 void Application::start()

@@ -14,7 +14,7 @@
 //   MainWindowState      shell/PanelBridge, on Form1 and frmCtl
 //   EntryPanel           fare/RouteControls
 //   TapePort             sound/ (the announcement tape)
-//   TicketPreview        panel/ (the ticket preview)
+//   TicketPreview        panel/TicketPreviewPane, on frmCtl
 //   SoundPort            sound/mdlSndAPI over an AudioBackend (sound/SdlAudioBackend)
 //   Prompter, Clock      shell/QtPrompter, core/SystemClock
 //   Companion            companion/QtCompanion
@@ -32,6 +32,7 @@
 class AudioBackend;
 class CtrlPanelState;
 class MainWindowState;
+class OptionHooks;
 class Clock;
 class Companion;
 class CtrlPanelBridge;
@@ -41,12 +42,14 @@ class Form1;
 class Form1Position;
 class OptionHooksBridge;
 class PanelControlsBridge;
+class PlginPage;
+class PlginSetup;
 class Prompter;
 class RouteControls;
 class RouteOperation;
 class ScrollSliders;
 class TapePort;
-class TicketPreview;
+class TicketPreviewPane;
 class frmCtl;
 
 class Application
@@ -76,10 +79,12 @@ public:
     QDialog& frmOption() { return *m_frmOption; }
     OptionModel& options() { return m_options; }
     RouteOperation& route() { return *m_route; }
+    PlginSetup& plgin() { return *m_plgin; }
     DataIo& data() { return m_data; }
     SettingsRecords& records() { return m_records; }
     CtrlPanelState& ctrlState();
     MainWindowState& form1State();
+    OptionHooks& optionHooks(); // what SetOptionInfo calls out to
 
     // The shutdown question; on Yes the program ends and this does not return.
     bool confirmShutdown();
@@ -112,7 +117,9 @@ private:
     std::unique_ptr<DisplayOptionsBridge> m_displayOptions;
     std::unique_ptr<OptionHooksBridge> m_optionHooks; // SetOptionInfo's calls out
     std::unique_ptr<TapePort> m_tape;
-    std::unique_ptr<TicketPreview> m_preview;
+    TicketPreviewPane* m_preview = nullptr; // child of frmCtl
+    std::unique_ptr<PlginPage> m_plginPage;
+    std::unique_ptr<PlginSetup> m_plgin; // SetPlgin and the plug-in page's buttons
     std::unique_ptr<RouteOperation> m_route;
     std::unique_ptr<CtrlPanelBridge> m_ctlState;
     std::unique_ptr<Form1Position> m_form1State;

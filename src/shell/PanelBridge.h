@@ -8,9 +8,11 @@
 #include "ui/DisplayOptions.h"
 
 class Form1;
+class PlginSetup;
 class RouteControls;
 class RouteOperation;
 class ScrollSliders;
+class TicketPreviewPane;
 class frmCtl;
 
 // Route setting, stepping and display clear on Form1's cells and strip.
@@ -71,7 +73,10 @@ private:
 class OptionHooksBridge final : public OptionHooks
 {
 public:
-    explicit OptionHooksBridge(DisplayOptions& displays) : m_displays(displays) {}
+    OptionHooksBridge(DisplayOptions& displays, PlginSetup& plgin)
+        : m_displays(displays), m_plgin(plgin)
+    {
+    }
 
     int selectedBacklight() const override;
     void backlightSwitch(int index) override;
@@ -80,6 +85,7 @@ public:
 
 private:
     DisplayOptions& m_displays;
+    PlginSetup& m_plgin;
 };
 
 // frmCtl's persisted state.
@@ -87,8 +93,8 @@ class CtrlPanelBridge final : public CtrlPanelState
 {
 public:
     CtrlPanelBridge(frmCtl& ctl, ScrollSliders& sliders, RouteOperation& route,
-                    RouteControls& controls)
-        : m_ctl(ctl), m_sliders(sliders), m_route(route), m_controls(controls)
+                    RouteControls& controls, TicketPreviewPane& preview)
+        : m_ctl(ctl), m_sliders(sliders), m_route(route), m_controls(controls), m_preview(preview)
     {
     }
 
@@ -110,7 +116,7 @@ private:
     ScrollSliders& m_sliders;
     RouteOperation& m_route;
     RouteControls& m_controls;
-    int16_t m_previewOpen = 0; // the preview toggle arrives with the ticket preview
+    TicketPreviewPane& m_preview;
 };
 
 // Form1's position.
