@@ -1,12 +1,15 @@
 #include "companion/QtCompanion.h"
 
 #include "companion/CompanionData.h"
+#include "companion/TicketPainter.h"
+#include "companion/TicketPlugin.h"
 #include "core/Prompter.h"
 #include "text/Sjis.h"
 
 #include <QButtonGroup>
 #include <QCalendarWidget>
 #include <QColorDialog>
+#include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFileDialog>
@@ -14,9 +17,13 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QTextEdit>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -212,27 +219,71 @@ QByteArray QtCompanion::MidB_ASCII(const QByteArray& text, int32_t start, int32_
     return ::MidB_ASCII(text, start, length);
 }
 
-// No plug-in format is known yet: every file is "not a plug-in" and nothing is
-// written, added or drawn.
-int32_t QtCompanion::VO4_GetPlgInfo(const QByteArray& /*path*/, PlgInfoRecord& /*info*/)
+// The plug-in host reads the .4SP file at every call, so that an edited file
+// shows at the next stop; a file it cannot read or parse is no plug-in and
+// nothing is written, added or drawn.
+int32_t QtCompanion::VO4_GetPlgInfo(const QByteArray& path, PlgInfoRecord& info)
 {
-    return 0;
+    const std::optional<ticketplugin::TicketPlugin> plugin =
+        ticketplugin::load(sjis::toUnicode(path));
+    if (!plugin)
+        return 0;
+    info = plugin->plgInfo();
+    return 1;
 }
 
-int32_t QtCompanion::VO4_SetPlgComment(const QByteArray& /*path*/, QWidget* /*textBox*/)
+int32_t QtCompanion::VO4_SetPlgComment(const QByteArray& path, QWidget* textBox)
 {
-    return 0;
+    const std::optional<ticketplugin::TicketPlugin> plugin =
+        ticketplugin::load(sjis::toUnicode(path));
+    if (!plugin || !textBox)
+        return 0;
+    if (auto* plain = qobject_cast<QPlainTextEdit*>(textBox))
+        plain->setPlainText(plugin->remarks);
+    else if (auto* rich = qobject_cast<QTextEdit*>(textBox))
+        rich->setPlainText(plugin->remarks);
+    else if (auto* line = qobject_cast<QLineEdit*>(textBox))
+        line->setText(plugin->remarks);
+    else
+        return 0;
+    return 1;
 }
 
-int32_t QtCompanion::VO4_SetCorpAddList(const QByteArray& /*path*/, QWidget* /*comboBox*/)
+int32_t QtCompanion::VO4_SetCorpAddList(const QByteArray& path, QWidget* comboBox)
 {
-    return 0;
+    auto* combo = qobject_cast<QComboBox*>(comboBox);
+    const std::optional<ticketplugin::TicketPlugin> plugin =
+        ticketplugin::load(sjis::toUnicode(path));
+    if (!plugin || !combo)
+        return 0;
+    // Adding names selects none, as the list did before: the company is the user's choice.
+    const int selected = combo->currentIndex();
+    combo->addItems(plugin->companies);
+    combo->setCurrentIndex(selected);
+    return 1;
 }
 
-int32_t QtCompanion::VO4_DrawSeiriken(const QByteArray& /*path*/, QPaintDevice* /*dc*/,
-                                      const QByteArray& /*stopName*/, const QByteArray& /*date*/,
-                                      const QByteArray& /*time*/, int32_t /*route*/,
-                                      int16_t /*seiriNum*/, int16_t /*row*/, int16_t /*corpIndex*/)
+int32_t QtCompanion::VO4_DrawSeiriken(const QByteArray& path, QPaintDevice* dc,
+                                      const QByteArray& stopName, const QByteArray& date,
+                                      const QByteArray& time, int32_t route, int16_t seiriNum,
+                                      int16_t row, int16_t corpIndex)
 {
-    return 0;
+    if (!dc)
+        return 0;
+    const std::optional<ticketplugin::TicketPlugin> plugin =
+        ticketplugin::load(sjis::toUnicode(path));
+    if (!plugin)
+        return 0;
+    QPainter painter(dc);
+    if (!painter.isActive())
+        return 0;
+    const TicketFields fields{sjis::toUnicode(stopName),
+                              sjis::toUnicode(date),
+                              sjis::toUnicode(time),
+                              route,
+                              seiriNum,
+                              row,
+                              corpIndex};
+    paintTicket(painter, *plugin, fields);
+    return 1;
 }

@@ -1,6 +1,6 @@
 // The companion operations on Qt: the program's own dialogs for digit
 // settings, text and dates, Qt's file, folder and colour pickers, the real OS
-// name, and a plug-in host that recognises no plug-ins yet.
+// name, and the host of the .4SP ticket plug-ins (TicketPlugin, TicketPainter).
 #pragma once
 
 #include "companion/Companion.h"

@@ -1,5 +1,6 @@
 // The ticket preview that DispData draws at every stop. Implemented by the
-// ticket preview of the operation panel (panel/).
+// ticket preview of the operation panel (panel/TicketPreviewPane), which
+// draws into its own picture with the company chosen in its own list.
 #pragma once
 
 #include <QString>

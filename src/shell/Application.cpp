@@ -11,6 +11,8 @@
 #include "fare/TapePort.h"
 #include "fare/TicketPreview.h"
 #include "panel/BacklightButtons.h"
+#include "panel/SetPlgin.h"
+#include "panel/TicketPreviewPane.h"
 #include "shell/Form1.h"
 #include "shell/ModelDefaults.h"
 #include "shell/PanelBridge.h"
@@ -39,12 +41,19 @@ public:
     void setTapeGroupEnabled(bool) override {}
 };
 
-// Until the ticket preview is built there is nothing to draw into.
-class NoPreview final : public TicketPreview
+// Until the options dialog's plug-in page exists, the plug-in's property lines
+// and remarks have nowhere to show; its pickers are owned by the options window.
+class NoPlginPage final : public PlginPage
 {
 public:
-    void clearPreview() override {}
-    void drawPreview(const SeirikenDraw&) override {}
+    explicit NoPlginPage(QWidget* owner) : m_owner(owner) {}
+    void setPropertyLines(const QStringList&) override {}
+    QWidget* txtPlginComment() override { return nullptr; }
+    void clearComment() override {}
+    QWidget* owner() override { return m_owner; }
+
+private:
+    QWidget* m_owner;
 };
 
 } // namespace
@@ -69,14 +78,19 @@ Application::Application(const Platform& platform)
     // Loaded here, before the model defaults change any of its controls.
     m_frmOption = std::make_unique<::frmOption>(::frmOption::Services{
         m_options, platform.companion, m_records.CustomColors, *m_displayOptions});
-    m_optionHooks = std::make_unique<OptionHooksBridge>(*m_displayOptions, *m_frmOption);
     m_tape = std::make_unique<NoTape>();
-    m_preview = std::make_unique<NoPreview>();
+    m_preview = new TicketPreviewPane(*m_ctl, platform.companion);
+    m_plginPage = std::make_unique<NoPlginPage>(m_frmOption.get());
+    m_plgin = std::make_unique<PlginSetup>(platform.companion, platform.prompter, m_options,
+                                           *m_plginPage, *m_preview);
+    m_optionHooks =
+        std::make_unique<OptionHooksBridge>(*m_displayOptions, *m_frmOption, *m_plgin);
     m_route = std::make_unique<RouteOperation>(RouteOperation::Services{
         m_data, m_options, m_sound, platform.clock, platform.prompter, *m_fareDisplay,
         *m_routeControls, *m_tape, *m_preview, *m_panelControls});
     m_routeControls->bind(*m_route);
-    m_ctlState = std::make_unique<CtrlPanelBridge>(*m_ctl, *m_sliders, *m_route, *m_routeControls);
+    m_ctlState = std::make_unique<CtrlPanelBridge>(*m_ctl, *m_sliders, *m_route, *m_routeControls,
+                                                   *m_preview);
     m_form1State = std::make_unique<Form1Position>(*m_form1);
     m_iniIo = std::make_unique<mdlIniIo>(
         mdlIniIo::Targets{m_options, *m_optionHooks, *m_ctlState, *m_form1State, *m_form1,

@@ -16,7 +16,7 @@
 //   SeiriLabels          panel/SeiriLabelWidgets, on Form1's labels
 //   EntryPanel           fare/RouteControls
 //   TapePort             sound/ (the announcement tape)
-//   TicketPreview        panel/ (the ticket preview)
+//   TicketPreview        panel/TicketPreviewPane, on frmCtl
 //   SoundPort            sound/mdlSndAPI over an AudioBackend (sound/SdlAudioBackend)
 //   Prompter, Clock      shell/QtPrompter, core/SystemClock
 //   Companion            companion/QtCompanion
@@ -47,12 +47,14 @@ class Form1Position;
 class OptionHooksBridge;
 class PanelFaceBridge;
 class PanelControlsBridge;
+class PlginPage;
+class PlginSetup;
 class Prompter;
 class RouteControls;
 class RouteOperation;
 class ScrollSliders;
 class TapePort;
-class TicketPreview;
+class TicketPreviewPane;
 class frmCtl;
 class mdlIniIo;
 
@@ -85,11 +87,12 @@ public:
     ::frmOption& frmOption() { return *m_frmOption; }
     OptionModel& options() { return m_options; }
     RouteOperation& route() { return *m_route; }
+    PlginSetup& plgin() { return *m_plgin; }
     DataIo& data() { return m_data; }
     SettingsRecords& records() { return m_records; }
     CtrlPanelState& ctrlState();
-    OptionHooks& optionHooks();
     MainWindowState& form1State();
+    OptionHooks& optionHooks(); // what SetOptionInfo calls out to
 
     // The shutdown question; on Yes the program ends and this does not return.
     bool confirmShutdown();
@@ -124,7 +127,9 @@ private:
     std::unique_ptr<DisplayOptionsBridge> m_displayOptions;
     std::unique_ptr<OptionHooksBridge> m_optionHooks; // SetOptionInfo's calls out
     std::unique_ptr<TapePort> m_tape;
-    std::unique_ptr<TicketPreview> m_preview;
+    TicketPreviewPane* m_preview = nullptr; // child of frmCtl
+    std::unique_ptr<PlginPage> m_plginPage;
+    std::unique_ptr<PlginSetup> m_plgin; // SetPlgin and the plug-in page's buttons
     std::unique_ptr<RouteOperation> m_route;
     std::unique_ptr<CtrlPanelBridge> m_ctlState;
     std::unique_ptr<Form1Position> m_form1State;

@@ -5,6 +5,8 @@
 #include "fare/RouteControls.h"
 #include "fare/RouteOperation.h"
 #include "panel/SeiriCaptions.h"
+#include "panel/SetPlgin.h"
+#include "panel/TicketPreviewPane.h"
 #include "shell/Form1.h"
 #include "shell/frmCtl.h"
 #include "ui/frmOption.h"
@@ -181,9 +183,9 @@ void OptionHooksBridge::applyDegitPreviewColours()
     m_dialog.applyDegitPreviewColours();
 }
 
-int32_t OptionHooksBridge::SetPlgin(const QString&)
+int32_t OptionHooksBridge::SetPlgin(const QString& path)
 {
-    return 0; // the ticket plug-ins arrive with the ticket preview
+    return m_plgin.SetPlgin(path);
 }
 
 QPointF CtrlPanelBridge::windowPos() const
@@ -233,12 +235,12 @@ void CtrlPanelBridge::setNightFare(int16_t value)
 
 int16_t CtrlPanelBridge::previewOpen() const
 {
-    return m_previewOpen;
+    return m_preview.previewOpen() ? 1 : 0;
 }
 
 void CtrlPanelBridge::setPreviewOpen(int16_t value)
 {
-    m_previewOpen = value;
+    m_preview.setPreviewOpen(value != 0);
 }
 
 void CtrlPanelBridge::entryFrameDoubleClick(int16_t index)

@@ -12,9 +12,11 @@
 class Form1;
 class Prompter;
 class frmOption;
+class PlginSetup;
 class RouteControls;
 class RouteOperation;
 class ScrollSliders;
+class TicketPreviewPane;
 class frmCtl;
 
 // Route setting, stepping and display clear on Form1's cells and strip.
@@ -92,8 +94,8 @@ private:
 class OptionHooksBridge final : public OptionHooks
 {
 public:
-    OptionHooksBridge(DisplayOptions& displays, frmOption& dialog)
-        : m_displays(displays), m_dialog(dialog)
+    OptionHooksBridge(DisplayOptions& displays, frmOption& dialog, PlginSetup& plgin)
+        : m_displays(displays), m_dialog(dialog), m_plgin(plgin)
     {
     }
 
@@ -105,6 +107,7 @@ public:
 private:
     DisplayOptions& m_displays;
     frmOption& m_dialog;
+    PlginSetup& m_plgin;
 };
 
 // frmCtl's persisted state.
@@ -112,8 +115,8 @@ class CtrlPanelBridge final : public CtrlPanelState
 {
 public:
     CtrlPanelBridge(frmCtl& ctl, ScrollSliders& sliders, RouteOperation& route,
-                    RouteControls& controls)
-        : m_ctl(ctl), m_sliders(sliders), m_route(route), m_controls(controls)
+                    RouteControls& controls, TicketPreviewPane& preview)
+        : m_ctl(ctl), m_sliders(sliders), m_route(route), m_controls(controls), m_preview(preview)
     {
     }
 
@@ -135,7 +138,7 @@ private:
     ScrollSliders& m_sliders;
     RouteOperation& m_route;
     RouteControls& m_controls;
-    int16_t m_previewOpen = 0; // the preview toggle arrives with the ticket preview
+    TicketPreviewPane& m_preview;
 };
 
 // Form1's position.

@@ -6,6 +6,7 @@
 
 #include "core/Colour.h"
 #include "fare/RouteOperation.h"
+#include "panel/TicketPreviewPane.h"
 #include "settings/Transfers.h"
 #include "shell/Form1.h"
 #include "shell/PanelBridge.h"
@@ -415,6 +416,39 @@ TEST_F(WiringTest, KeyedRouteReachesTheCellsWithTheRouteNumberAsKeyed)
     EXPECT_TRUE(in<QWidget>(app.ctl(), QStringLiteral("Frame6"))->isEnabled());
     EXPECT_FALSE(app.form1().Timer1()->isActive());
     EXPECT_EQ(cell(1)->Value(), QVariant(2 * (20 + 1)));
+}
+
+TEST_F(WiringTest, TicketPreviewOpensOnThePanelAndTheRestoredPluginFillsIt)
+{
+    CtrlDataInfo stored = GetCtrlDataInfo(app.ctrlState());
+    stored.PreviewOpen = 1;
+    SetCtrlDataInfo(app.ctrlState(), stored);
+    EXPECT_TRUE(button(QStringLiteral("Check4"))->isChecked());
+    EXPECT_EQ(app.ctl().frameGeometry().width(), 600);
+    EXPECT_EQ(GetCtrlDataInfo(app.ctrlState()).PreviewOpen, 1);
+
+    // The restored plug-in is described onto the panel's preview and company list.
+    companion.plgInfo = PlgInfoRecord{0, 200, 80, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2};
+    OptionInfo info = GetOptionInfo(app.options());
+    info.UseSeiriPrev = 1;
+    info.SeiriPlgPath = QStringLiteral("/plg/x.4SP");
+    SetOptionInfo(app.options(), info, app.optionHooks());
+    auto* picture = in<SeirikenPicture>(app.ctl(), QStringLiteral("picSeirikenPrev"));
+    EXPECT_EQ(picture->size(), QSize(200, 80));
+    EXPECT_EQ(companion.lastPath, QByteArray("/plg/x.4SP"));
+    EXPECT_EQ(companion.lastOwner, in<QComboBox>(app.ctl(), QStringLiteral("Combo1")));
+
+    ASSERT_TRUE(
+        writeBytes(dir.path() + QStringLiteral("/120.hy3"), writeFareFile(numberedRoute(3))));
+    keyRoute(QStringLiteral("120"), QStringLiteral("2"));
+    ASSERT_EQ(companion.drawCalls.size(), 1u);
+    EXPECT_EQ(companion.drawCalls[0].dc, &picture->image());
+    EXPECT_EQ(companion.drawCalls[0].row, 2);
+    EXPECT_EQ(companion.drawCalls[0].corpIndex, -1);
+
+    stored.PreviewOpen = 0;
+    SetCtrlDataInfo(app.ctrlState(), stored);
+    EXPECT_EQ(app.ctl().frameGeometry().width(), 359);
 }
 
 TEST_F(WiringTest, DoubleClickOpensThatCellsSettingsAndAppliesThemToAll)
