@@ -41,21 +41,6 @@ public:
     void setTapeGroupEnabled(bool) override {}
 };
 
-// Until the options dialog's plug-in page exists, the plug-in's property lines
-// and remarks have nowhere to show; its pickers are owned by the options window.
-class NoPlginPage final : public PlginPage
-{
-public:
-    explicit NoPlginPage(QWidget* owner) : m_owner(owner) {}
-    void setPropertyLines(const QStringList&) override {}
-    QWidget* txtPlginComment() override { return nullptr; }
-    void clearComment() override {}
-    QWidget* owner() override { return m_owner; }
-
-private:
-    QWidget* m_owner;
-};
-
 } // namespace
 
 Application::Application(const Platform& platform)
@@ -80,11 +65,10 @@ Application::Application(const Platform& platform)
         m_options, platform.companion, m_records.CustomColors, *m_displayOptions});
     m_tape = std::make_unique<NoTape>();
     m_preview = new TicketPreviewPane(*m_ctl, platform.companion);
-    m_plginPage = std::make_unique<NoPlginPage>(m_frmOption.get());
+    m_plginPage = std::make_unique<PlginPageBridge>(*m_frmOption);
     m_plgin = std::make_unique<PlginSetup>(platform.companion, platform.prompter, m_options,
                                            *m_plginPage, *m_preview);
-    m_optionHooks =
-        std::make_unique<OptionHooksBridge>(*m_displayOptions, *m_frmOption, *m_plgin);
+    m_optionHooks = std::make_unique<OptionHooksBridge>(*m_displayOptions, *m_frmOption, *m_plgin);
     m_route = std::make_unique<RouteOperation>(RouteOperation::Services{
         m_data, m_options, m_sound, platform.clock, platform.prompter, *m_fareDisplay,
         *m_routeControls, *m_tape, *m_preview, *m_panelControls});
@@ -103,6 +87,12 @@ Application::Application(const Platform& platform)
                      [this] { Command8_Click(); });
     QObject::connect(m_form1.get(), &Form1::DegitDblClick, m_form1.get(),
                      [this](int index) { Degit_DblClick(index); });
+    QObject::connect(m_frmOption.get(), &frmOption::Command1_Click, m_frmOption.get(),
+                     [this] { m_plgin->Command1_Click(); });
+    QObject::connect(m_frmOption.get(), &frmOption::Command11_Click, m_frmOption.get(),
+                     [this] { m_plgin->Command11_Click(); });
+    QObject::connect(m_frmOption.get(), &frmOption::Command7_Click, m_frmOption.get(),
+                     [this] { m_plgin->Command7_Click(); });
     m_ctl->setCloseHandler([this] { return confirmShutdown(); });
 }
 

@@ -16,6 +16,8 @@
 
 #include <QCoreApplication>
 #include <QLabel>
+#include <QListWidget>
+#include <QPlainTextEdit>
 #include <QTimer>
 
 void FareDisplayBridge::setCellValue(int cell, const QVariant& value)
@@ -256,4 +258,25 @@ QPointF Form1Position::windowPos() const
 void Form1Position::moveTo(int leftPx, int topPx)
 {
     m_form1.move(leftPx, topPx);
+}
+
+void PlginPageBridge::setPropertyLines(const QStringList& lines)
+{
+    m_dialog.List1()->clear();
+    m_dialog.List1()->addItems(lines);
+}
+
+QWidget* PlginPageBridge::txtPlginComment()
+{
+    return m_dialog.txtPlginComment();
+}
+
+void PlginPageBridge::clearComment()
+{
+    m_dialog.txtPlginComment()->clear();
+}
+
+QWidget* PlginPageBridge::owner()
+{
+    return &m_dialog;
 }

@@ -6,6 +6,7 @@
 #include "fare/PanelControls.h"
 #include "panel/BacklightButtons.h"
 #include "panel/SeiriLabelWidgets.h"
+#include "panel/SetPlgin.h"
 #include "settings/Transfers.h"
 #include "ui/DisplayOptions.h"
 
@@ -108,6 +109,20 @@ private:
     DisplayOptions& m_displays;
     frmOption& m_dialog;
     PlginSetup& m_plgin;
+};
+
+// The options dialog's ticket preview page, where SetPlgin shows the plug-in.
+class PlginPageBridge final : public PlginPage
+{
+public:
+    explicit PlginPageBridge(frmOption& dialog) : m_dialog(dialog) {}
+    void setPropertyLines(const QStringList& lines) override;
+    QWidget* txtPlginComment() override;
+    void clearComment() override;
+    QWidget* owner() override;
+
+private:
+    frmOption& m_dialog;
 };
 
 // frmCtl's persisted state.

@@ -499,6 +499,10 @@ void frmOption::connectHandlers()
     });
 
     clicked(QStringLiteral("Command4"), [this] { Command4_Click(); });
+    // The preview page's buttons belong to the ticket preview.
+    clicked(QStringLiteral("Command1"), [this] { emit Command1_Click(); });
+    clicked(QStringLiteral("Command11"), [this] { emit Command11_Click(); });
+    clicked(QStringLiteral("Command7"), [this] { emit Command7_Click(); });
     for (int i = 0; i < 2; ++i) {
         clicked(indexed("Command3", i), [this, i] { Command3_Click(i); });
         clicked(indexed("Command10", i), [this, i] { Command10_Click(i); });
@@ -681,4 +685,14 @@ void frmOption::chkUseSeiriPrev_Click()
         frame->setEnabled(on);
         frame->setVisible(on);
     }
+}
+
+QListWidget* frmOption::List1() const
+{
+    return control<QListWidget>(QStringLiteral("List1"));
+}
+
+QPlainTextEdit* frmOption::txtPlginComment() const
+{
+    return control<QPlainTextEdit>(QStringLiteral("txtPlginComment"));
 }

@@ -16,6 +16,8 @@
 #include <QHash>
 
 class ColourButton;
+class QListWidget;
+class QPlainTextEdit;
 class DisplayOptions;
 class Q_Degit;
 
@@ -46,6 +48,17 @@ public:
 
     // No Cancel: Escape and a close request leave the dialog open.
     void reject() override {}
+
+    // The ticket preview page: the plug-in's property list and remarks box.
+    QListWidget* List1() const;
+    QPlainTextEdit* txtPlginComment() const;
+
+signals:
+    // The preview page's buttons "...", the cross and "日付選択...", whose
+    // handling is the ticket preview's.
+    void Command1_Click();
+    void Command11_Click();
+    void Command7_Click();
 
 private:
     void buildControls();

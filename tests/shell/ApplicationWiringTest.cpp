@@ -24,6 +24,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -494,6 +496,38 @@ TEST_F(WiringTest, ClosingAsksAndEndsOnlyOnYes)
     EXPECT_EQ(exits, 1);
     for (int ch = 0; ch < 4; ++ch)
         EXPECT_TRUE(audio.calls.contains(QStringLiteral("close %1").arg(ch))) << ch;
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(WiringTest, PreviewPageButtonsChooseClearAndDateThePlugin)
+{
+    const QString plugin =
+        QStringLiteral(VANTA_SAMPLE_SOURCE_DIR) + QStringLiteral("/ticket-barcode.4SP");
+    companion.fileAnswer = plugin.toLocal8Bit(); // ASCII path: the same in Shift-JIS
+    companion.plgInfo = PlgInfoRecord{};         // the companion takes it as a plug-in
+    app.options().setTick(Opt::UseSeiriPrev, 1); // the page's frames are usable then
+    in<QPushButton>(app.frmOption(), QStringLiteral("Command1"))->click();
+    EXPECT_TRUE(prompter.prompts.empty());
+    EXPECT_EQ(app.options().text(Opt::SeiriPlgPath), plugin);
+    EXPECT_EQ(companion.lastPath, plugin.toLocal8Bit());
+    // Six property lines for a plug-in without a barcode, on the dialog's list.
+    auto* list = in<QListWidget>(app.frmOption(), QStringLiteral("List1"));
+    EXPECT_EQ(list->count(), 6);
+
+    in<QPushButton>(app.frmOption(), QStringLiteral("Command11"))->click();
+    EXPECT_EQ(app.options().text(Opt::SeiriPlgPath), QString());
+    EXPECT_EQ(list->count(), 0);
+
+    SystemTimeRecord date{};
+    date[0] = 2027 & 0xFF, date[1] = 2027 >> 8; // year
+    date[2] = 3;                                // month
+    date[6] = 9;                                // day
+    companion.dlg111Leaves = date;
+    in<QPushButton>(app.frmOption(), QStringLiteral("Command7"))->click();
+    EXPECT_EQ(app.options().text(Opt::SeiriFixedDate), QStringLiteral("2027/03/09"));
 }
 
 } // namespace
