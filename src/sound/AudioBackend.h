@@ -4,6 +4,9 @@
 
 #include <QString>
 
+#include <cstddef>
+#include <cstdint>
+
 // Chosen by the file's ending, never by its content.
 enum class SoundType
 {
@@ -25,4 +28,14 @@ public:
     virtual void play(int channel, bool fromStart, bool wait) = 0;
     virtual void stop(int channel) = 0;
     virtual bool isPlaying(int channel) const = 0;
+
+    // A stream of synthesised speech beside the channels: it never cuts them
+    // and they never cut it.
+    // Starts a new stream (mono, 16-bit), cutting any stream playing.
+    virtual void beginPcm(int /*sampleRate*/) {}
+    // Callable from any thread.
+    virtual void appendPcm(const int16_t* /*samples*/, size_t /*count*/) {}
+    virtual void endPcm() {}  // no more samples follow
+    virtual void stopPcm() {} // cut now
+    virtual bool pcmPlaying() const { return false; }
 };
