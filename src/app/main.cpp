@@ -4,6 +4,7 @@
 #include "shell/Application.h"
 #include "shell/QtPrompter.h"
 #include "shell/frmCtl.h"
+#include "sound/EspeakSpeechEngine.h"
 #include "sound/SdlAudioBackend.h"
 
 #include <QApplication>
@@ -25,9 +26,13 @@ int main(int argc, char** argv)
     QtPrompter prompter;
     QtCompanion companion;
     SdlAudioBackend audio;
-    Application program({clock, prompter, companion, audio, [] {
+    Application program({clock, prompter, companion, audio,
+                         [] {
                              std::fflush(nullptr);
                              std::_Exit(0);
+                         },
+                         [&audio]() -> std::unique_ptr<SpeechEngine> {
+                             return EspeakSpeechEngine::create(audio);
                          }});
     prompter.setParent(&program.ctl());
     program.start();

@@ -12,9 +12,12 @@
 #include "shell/Form1.h"
 #include "shell/ModelDefaults.h"
 #include "shell/PanelBridge.h"
+#include "shell/SettingsLocation.h"
 #include "shell/VersionText.h"
 #include "shell/frmCtl.h"
-#include "sound/TapePort.h"
+#include "sound/SpeechEngine.h"
+#include "sound/TapeGroup.h"
+#include "sound/mdlQ_Tape.h"
 #include "text/Sjis.h"
 #include "ui/SetProp.h"
 #include "widgets/ChimeiCtl_B.h"
@@ -30,13 +33,15 @@
 
 namespace {
 
-// Until the announcement tape is built the tape is never available.
-class NoTape final : public TapePort
+// The tape's linked entries press "データ送り" / "データ戻し".
+class RouteStepping final : public TapeStepping
 {
 public:
-    void LoadTapeData(const QString&, const QString&) override {}
-    bool TapeAvailable() const override { return false; }
-    void setTapeGroupEnabled(bool) override {}
+    explicit RouteStepping(std::function<RouteOperation&()> route) : m_route(std::move(route)) {}
+    void Command2_Click(int index) override { m_route().Command2_Click(index); }
+
+private:
+    std::function<RouteOperation&()> m_route;
 };
 
 // Until the ticket preview is built there is nothing to draw into.
@@ -76,12 +81,18 @@ Application::Application(const Platform& platform)
     m_panelControls = std::make_unique<PanelControlsBridge>(*m_form1, *m_sliders);
     m_displayOptions = std::make_unique<DisplayOptionsBridge>(*m_form1);
     m_optionHooks = std::make_unique<OptionHooksBridge>(*m_displayOptions);
-    m_tape = std::make_unique<NoTape>();
+    m_tapeGroup = new TapeGroup(m_ctl.get());
+    m_tapeStepping =
+        std::make_unique<RouteStepping>([this]() -> RouteOperation& { return *m_route; });
+    m_tape = std::make_unique<mdlQ_Tape>(
+        mdlQ_Tape::Services{m_options, m_sound, platform.companion, *m_tapeGroup, *m_tapeStepping},
+        platform.createSpeech, settingsFolder());
     m_preview = std::make_unique<NoPreview>();
     m_route = std::make_unique<RouteOperation>(RouteOperation::Services{
         m_data, m_options, m_sound, platform.clock, platform.prompter, *m_fareDisplay,
         *m_routeControls, *m_tape, *m_preview, *m_panelControls});
     m_routeControls->bind(*m_route);
+    m_tapeGroup->bind(*m_tape);
     m_ctlState = std::make_unique<CtrlPanelBridge>(*m_ctl, *m_sliders, *m_route, *m_routeControls);
     m_form1State = std::make_unique<Form1Position>(*m_form1);
 
@@ -156,6 +167,7 @@ void Application::frmCtlLoad()
         return;
     m_ctlLoaded = true;
     m_form1->setWindowTitle(QStringLiteral("ミルテ - 型番:") + modelName());
+    m_tape->InitTape();
 }
 
 void Application::SetProp()
@@ -167,7 +179,10 @@ void Application::LoadIni() {}
 
 void Application::SaveIni() {}
 
-void Application::ReleaseSpeechEngine() {}
+void Application::ReleaseSpeechEngine()
+{
+    m_tape->ReleaseSpeechEngine();
+}
 
 void Application::Command4_Click()
 {

@@ -13,7 +13,9 @@
 //   FareDisplay, PanelControls, DisplayOptions, CtrlPanelState,
 //   MainWindowState      shell/PanelBridge, on Form1 and frmCtl
 //   EntryPanel           fare/RouteControls
-//   TapePort             sound/ (the announcement tape)
+//   TapePort             sound/mdlQ_Tape, whose controls are sound/TapeGroup
+//   TapeStepping         here, on RouteOperation::Command2_Click
+//   SpeechEngine         sound/EspeakSpeechEngine, made by Platform::createSpeech
 //   TicketPreview        panel/ (the ticket preview)
 //   SoundPort            sound/mdlSndAPI over an AudioBackend (sound/SdlAudioBackend)
 //   Prompter, Clock      shell/QtPrompter, core/SystemClock
@@ -45,7 +47,10 @@ class Prompter;
 class RouteControls;
 class RouteOperation;
 class ScrollSliders;
-class TapePort;
+class SpeechEngine;
+class TapeGroup;
+class TapeStepping;
+class mdlQ_Tape;
 class TicketPreview;
 class frmCtl;
 
@@ -61,6 +66,9 @@ public:
         AudioBackend& audio;
         // Ends the process at once, without returning into any loop.
         std::function<void()> exitNow;
+        // The announcement tape's speech engine, made once at start-up;
+        // unset or returning nullptr: the tape is unavailable.
+        std::function<std::unique_ptr<SpeechEngine>()> createSpeech;
     };
 
     explicit Application(const Platform& platform);
@@ -76,6 +84,7 @@ public:
     QDialog& frmOption() { return *m_frmOption; }
     OptionModel& options() { return m_options; }
     RouteOperation& route() { return *m_route; }
+    mdlQ_Tape& tape() { return *m_tape; }
     DataIo& data() { return m_data; }
     SettingsRecords& records() { return m_records; }
     CtrlPanelState& ctrlState();
@@ -107,11 +116,13 @@ private:
     std::unique_ptr<QDialog> m_frmOption;
     ScrollSliders* m_sliders = nullptr;       // child of frmCtl
     RouteControls* m_routeControls = nullptr; // child of frmCtl
+    TapeGroup* m_tapeGroup = nullptr;         // child of frmCtl
     std::unique_ptr<FareDisplayBridge> m_fareDisplay;
     std::unique_ptr<PanelControlsBridge> m_panelControls;
     std::unique_ptr<DisplayOptionsBridge> m_displayOptions;
     std::unique_ptr<OptionHooksBridge> m_optionHooks; // SetOptionInfo's calls out
-    std::unique_ptr<TapePort> m_tape;
+    std::unique_ptr<TapeStepping> m_tapeStepping;
+    std::unique_ptr<mdlQ_Tape> m_tape;
     std::unique_ptr<TicketPreview> m_preview;
     std::unique_ptr<RouteOperation> m_route;
     std::unique_ptr<CtrlPanelBridge> m_ctlState;
