@@ -2,6 +2,7 @@
 // the samples that reach the speech stream, with its cuts.
 #include "sound/EspeakSpeechEngine.h"
 #include "sound/KanjiReader.h"
+#include "sound/TapeData.h"
 
 #include "PcmCapture.h"
 
@@ -189,4 +190,26 @@ TEST(EspeakSpeechEngine, NotCreatedWithoutVoiceOrDictionary)
     EXPECT_EQ(EspeakSpeechEngine::create(pcm, noVoice), nullptr);
     // The Japanese voice loads again after a failed voice.
     EXPECT_NE(EspeakSpeechEngine::create(pcm), nullptr);
+}
+
+TEST(KanjiReader, SampleAnnouncementsLeaveNoKanjiUnread)
+{
+    // A kanji left in a reading would be spoken as "Chinese letter": the
+    // sample routes write such names in kana.
+    const auto reader = KanjiReader::open();
+    ASSERT_TRUE(reader);
+    for (const char* name : {"1tp.csv", "120tp.csv"}) {
+        const TapeData tape =
+            TapeData::read(QStringLiteral(VANTA_SAMPLE_DIR "/") + QLatin1String(name));
+        ASSERT_TRUE(tape.ok()) << name;
+        ASSERT_FALSE(tape.entries.empty()) << name;
+        for (const TapeEntry& e : tape.entries) {
+            const QString reading = reader->reading(e.Text);
+            const bool kanjiLeft = std::any_of(reading.begin(), reading.end(), [](QChar c) {
+                return c.unicode() >= 0x3400 && c.unicode() <= 0x9FFF;
+            });
+            EXPECT_FALSE(kanjiLeft) << name << ": " << e.Text.toStdString() << " -> "
+                                    << reading.toStdString();
+        }
+    }
 }
