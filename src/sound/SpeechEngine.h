@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QString>
+#include <algorithm>
 
 // The voice in espeak-ng's own units and ranges.
 struct VoiceSettings
@@ -20,7 +21,12 @@ struct VoiceSettings
 
     bool operator==(const VoiceSettings&) const = default;
     // Every value moved into its range.
-    VoiceSettings clamped() const;
+    constexpr VoiceSettings clamped() const
+    {
+        return {std::clamp(rate, kRateMin, kRateMax), std::clamp(pitch, kPitchMin, kPitchMax),
+                std::clamp(volume, kVolumeMin, kVolumeMax),
+                std::clamp(range, kRangeMin, kRangeMax)};
+    }
 };
 
 class SpeechEngine

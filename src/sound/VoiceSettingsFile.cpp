@@ -3,18 +3,6 @@
 #include <QFile>
 #include <QSaveFile>
 
-#include <algorithm>
-
-VoiceSettings VoiceSettings::clamped() const
-{
-    VoiceSettings v;
-    v.rate = std::clamp(rate, kRateMin, kRateMax);
-    v.pitch = std::clamp(pitch, kPitchMin, kPitchMax);
-    v.volume = std::clamp(volume, kVolumeMin, kVolumeMax);
-    v.range = std::clamp(range, kRangeMin, kRangeMax);
-    return v;
-}
-
 namespace voicefile {
 
 namespace {
