@@ -208,8 +208,8 @@ TEST(KanjiReader, SampleAnnouncementsLeaveNoKanjiUnread)
             const bool kanjiLeft = std::any_of(reading.begin(), reading.end(), [](QChar c) {
                 return c.unicode() >= 0x3400 && c.unicode() <= 0x9FFF;
             });
-            EXPECT_FALSE(kanjiLeft) << name << ": " << e.Text.toStdString() << " -> "
-                                    << reading.toStdString();
+            EXPECT_FALSE(kanjiLeft)
+                << name << ": " << e.Text.toStdString() << " -> " << reading.toStdString();
         }
     }
 }
