@@ -45,8 +45,13 @@ void mdlQ_Tape::InitTape()
     if (m_initialised)
         return;
     m_initialised = true;
-    if (!osRefusesTape() && m_createEngine)
-        m_engine = m_createEngine();
+    if (!osRefusesTape() && m_createEngine) {
+        try {
+            m_engine = m_createEngine();
+        } catch (...) {
+            m_engine.reset(); // not created
+        }
+    }
     if (m_engine) {
         if (const QString path = voicePath(); !path.isEmpty())
             m_engine->setVoice(voicefile::read(path));
@@ -93,7 +98,6 @@ void mdlQ_Tape::LoadTapeData(const QString& folder, const QString& route)
             m_s.panel.setGroupEnabled(true);
             m_s.panel.setButtonsEnabled(true);
         }
-        m_pos = 0;
     } catch (...) {
         failLoad();
     }
