@@ -7,10 +7,10 @@
 #include "fare/FareDisplay.h"
 #include "fare/PanelControls.h"
 #include "fare/RouteOperation.h"
-#include "fare/TapePort.h"
 #include "fare/TicketPreview.h"
 #include "settings/OptionModel.h"
 #include "sound/SoundPort.h"
+#include "sound/TapePort.h"
 
 #include <QTemporaryDir>
 #include <array>

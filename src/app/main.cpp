@@ -6,6 +6,7 @@
 #include "shell/SettingsLocation.h"
 #include "shell/VersionText.h"
 #include "shell/frmCtl.h"
+#include "sound/EspeakSpeechEngine.h"
 #include "sound/SdlAudioBackend.h"
 
 #include <QApplication>
@@ -66,6 +67,9 @@ int main(int argc, char** argv)
                          [] {
                              std::fflush(nullptr);
                              std::_Exit(0);
+                         },
+                         [&audio]() -> std::unique_ptr<SpeechEngine> {
+                             return EspeakSpeechEngine::create(audio);
                          },
                          settingsFilePath()});
     prompter.setParent(&program.ctl());

@@ -11,10 +11,10 @@
 #include "fare/EntryPanel.h"
 #include "fare/FareDisplay.h"
 #include "fare/PanelControls.h"
-#include "fare/TapePort.h"
 #include "fare/TicketPreview.h"
 #include "settings/OptionModel.h"
 #include "sound/SoundPort.h"
+#include "sound/TapePort.h"
 #include "text/Paths.h"
 
 #include <QScopeGuard>

@@ -8,7 +8,6 @@
 #include "core/Prompter.h"
 #include "fare/RouteControls.h"
 #include "fare/RouteOperation.h"
-#include "fare/TapePort.h"
 #include "fare/TicketPreview.h"
 #include "panel/BacklightButtons.h"
 #include "panel/SetPlgin.h"
@@ -16,9 +15,13 @@
 #include "shell/Form1.h"
 #include "shell/ModelDefaults.h"
 #include "shell/PanelBridge.h"
+#include "shell/SettingsLocation.h"
 #include "shell/VersionText.h"
 #include "shell/frmCtl.h"
 #include "shell/mdlIniIo.h"
+#include "sound/SpeechEngine.h"
+#include "sound/TapeGroup.h"
+#include "sound/mdlQ_Tape.h"
 #include "text/Sjis.h"
 #include "ui/SetProp.h"
 #include "widgets/ChimeiCtl_B.h"
@@ -32,13 +35,15 @@
 
 namespace {
 
-// Until the announcement tape is built the tape is never available.
-class NoTape final : public TapePort
+// The tape's linked entries press "データ送り" / "データ戻し".
+class RouteStepping final : public TapeStepping
 {
 public:
-    void LoadTapeData(const QString&, const QString&) override {}
-    bool TapeAvailable() const override { return false; }
-    void setTapeGroupEnabled(bool) override {}
+    explicit RouteStepping(std::function<RouteOperation&()> route) : m_route(std::move(route)) {}
+    void Command2_Click(int index) override { m_route().Command2_Click(index); }
+
+private:
+    std::function<RouteOperation&()> m_route;
 };
 
 } // namespace
@@ -63,7 +68,12 @@ Application::Application(const Platform& platform)
     // Loaded here, before the model defaults change any of its controls.
     m_frmOption = std::make_unique<::frmOption>(::frmOption::Services{
         m_options, platform.companion, m_records.CustomColors, *m_displayOptions});
-    m_tape = std::make_unique<NoTape>();
+    m_tapeGroup = new TapeGroup(m_ctl.get());
+    m_tapeStepping =
+        std::make_unique<RouteStepping>([this]() -> RouteOperation& { return *m_route; });
+    m_tape = std::make_unique<mdlQ_Tape>(
+        mdlQ_Tape::Services{m_options, m_sound, platform.companion, *m_tapeGroup, *m_tapeStepping},
+        platform.createSpeech, settingsFolder());
     m_preview = new TicketPreviewPane(*m_ctl, platform.companion);
     m_plginPage = std::make_unique<PlginPageBridge>(*m_frmOption);
     m_plgin = std::make_unique<PlginSetup>(platform.companion, platform.prompter, m_options,
@@ -73,6 +83,7 @@ Application::Application(const Platform& platform)
         m_data, m_options, m_sound, platform.clock, platform.prompter, *m_fareDisplay,
         *m_routeControls, *m_tape, *m_preview, *m_panelControls});
     m_routeControls->bind(*m_route);
+    m_tapeGroup->bind(*m_tape);
     m_ctlState = std::make_unique<CtrlPanelBridge>(*m_ctl, *m_sliders, *m_route, *m_routeControls,
                                                    *m_preview);
     m_form1State = std::make_unique<Form1Position>(*m_form1);
@@ -170,6 +181,7 @@ void Application::frmCtlLoad()
         return;
     m_ctlLoaded = true;
     m_form1->setWindowTitle(QStringLiteral("ミルテ - 型番:") + modelName());
+    m_tape->InitTape();
 }
 
 void Application::SetProp()
@@ -187,7 +199,10 @@ void Application::SaveIni()
     m_iniIo->SaveIni();
 }
 
-void Application::ReleaseSpeechEngine() {}
+void Application::ReleaseSpeechEngine()
+{
+    m_tape->ReleaseSpeechEngine();
+}
 
 void Application::Command4_Click()
 {

@@ -15,7 +15,9 @@
 //   PanelFace            shell/PanelBridge (PanelFaceBridge), for panel/BacklightButtons
 //   SeiriLabels          panel/SeiriLabelWidgets, on Form1's labels
 //   EntryPanel           fare/RouteControls
-//   TapePort             sound/ (the announcement tape)
+//   TapePort             sound/mdlQ_Tape, whose controls are sound/TapeGroup
+//   TapeStepping         here, on RouteOperation::Command2_Click
+//   SpeechEngine         sound/EspeakSpeechEngine, made by Platform::createSpeech
 //   TicketPreview        panel/TicketPreviewPane, on frmCtl
 //   SoundPort            sound/mdlSndAPI over an AudioBackend (sound/SdlAudioBackend)
 //   Prompter, Clock      shell/QtPrompter, core/SystemClock
@@ -53,8 +55,11 @@ class Prompter;
 class RouteControls;
 class RouteOperation;
 class ScrollSliders;
-class TapePort;
+class SpeechEngine;
+class TapeGroup;
+class TapeStepping;
 class TicketPreviewPane;
+class mdlQ_Tape;
 class frmCtl;
 class mdlIniIo;
 
@@ -70,6 +75,9 @@ public:
         AudioBackend& audio;
         // Ends the process at once, without returning into any loop.
         std::function<void()> exitNow;
+        // The announcement tape's speech engine, made once at start-up;
+        // unset or returning nullptr: the tape is unavailable.
+        std::function<std::unique_ptr<SpeechEngine>()> createSpeech;
         // The settings file (settingsFilePath() in the program); empty keeps none.
         QString settingsPath = {};
     };
@@ -88,6 +96,7 @@ public:
     OptionModel& options() { return m_options; }
     RouteOperation& route() { return *m_route; }
     PlginSetup& plgin() { return *m_plgin; }
+    mdlQ_Tape& tape() { return *m_tape; }
     DataIo& data() { return m_data; }
     SettingsRecords& records() { return m_records; }
     CtrlPanelState& ctrlState();
@@ -122,11 +131,13 @@ private:
     RouteControls* m_routeControls = nullptr; // child of frmCtl
     BacklightButtons* m_backlight = nullptr;  // child of frmCtl
     std::unique_ptr<PanelFaceBridge> m_panelFace;
+    TapeGroup* m_tapeGroup = nullptr;         // child of frmCtl
     std::unique_ptr<FareDisplayBridge> m_fareDisplay;
     std::unique_ptr<PanelControlsBridge> m_panelControls;
     std::unique_ptr<DisplayOptionsBridge> m_displayOptions;
     std::unique_ptr<OptionHooksBridge> m_optionHooks; // SetOptionInfo's calls out
-    std::unique_ptr<TapePort> m_tape;
+    std::unique_ptr<TapeStepping> m_tapeStepping;
+    std::unique_ptr<mdlQ_Tape> m_tape;
     TicketPreviewPane* m_preview = nullptr; // child of frmCtl
     std::unique_ptr<PlginPage> m_plginPage;
     std::unique_ptr<PlginSetup> m_plgin; // SetPlgin and the plug-in page's buttons

@@ -1,12 +1,15 @@
 // A whole route on the real executable: keypad entry, "リセット", the fares of
-// the section's row, a step forward, and night fare doubling, read back from the
-// screen by comparing each fare cell's lit segments with a reference cell.
+// the section's row, a step forward, night fare doubling and the announcement
+// tape's linked steps, read back from the screen by comparing each fare cell's
+// lit segments with a reference cell.
 #include "X11Harness.h"
 
 #include "core/Colour.h"
 
 #include "FareFixture.h"
 #include "PanelScreen.h"
+#include "text/Sjis.h"
+#include "widgets/Q_Degit.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -100,6 +103,37 @@ TEST_F(RouteE2e, KeypadRouteShowsFaresStepsAndDoublesAtNight)
     press(kCtlOrigin + kNightFare);
     press(kCtlOrigin + kForward);
     expectPanel([&](int k) { return 2 * fare(3)(k); });
+}
+
+TEST_F(RouteE2e, TapeStepsTheDisplayWithItsLinkedEntries)
+{
+    // The group is usable only when the real speech engine was created.
+    ASSERT_TRUE(writeBytes(data.filePath(QStringLiteral("7TP.csv")),
+                           sjis::fromUnicode(QStringLiteral("ご乗車ありがとうございます。,0,0\r\n"
+                                                            "次は、停留所2です。,1,0\r\n"
+                                                            "次は、停留所3です。,1,0\r\n"))));
+    const QPoint tapeNext = kCtlOrigin + QPoint(139 + 44 + 18, 84 + 17 + 18);
+    const QPoint tapeBack = kCtlOrigin + QPoint(139 + 5 + 18, 84 + 17 + 18);
+    press(kCtlOrigin + keyCentre(10)); // 系統
+    press(kCtlOrigin + keyCentre(7));
+    press(kCtlOrigin + keyCentre(11)); // 区間
+    press(kCtlOrigin + keyCentre(1));
+    press(kCtlOrigin + kReset);
+    const auto fare = [this](int row) {
+        return [this, row](int k) {
+            return static_cast<int>(expected[static_cast<size_t>(row - 1)].fare(k));
+        };
+    };
+    expectPanel(fare(1));
+
+    press(tapeNext); // the greeting: not linked
+    press(tapeNext); // 停留所2: linked
+    expectPanel(fare(2));
+    // Back onto the unlinked greeting leaves the display; the next press
+    // arrives at 停留所2 again, which is linked, and steps to the third stop.
+    press(tapeBack);
+    press(tapeNext);
+    expectPanel(fare(3));
 }
 
 } // namespace

@@ -11,6 +11,8 @@
 #include "shell/Form1.h"
 #include "shell/PanelBridge.h"
 #include "shell/frmCtl.h"
+#include "sound/mdlQ_Tape.h"
+#include "text/Sjis.h"
 #include "widgets/ChimeiCtl_B.h"
 #include "widgets/Q_Degit.h"
 
@@ -20,9 +22,11 @@
 #include "PictureFiles.h"
 #include "RecordingAudioBackend.h"
 #include "RecordingPrompter.h"
+#include "RecordingSpeechEngine.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -94,7 +98,13 @@ protected:
     FakeCompanion companion;
     RecordingAudioBackend audio;
     int exits = 0;
-    Application app{{clock, prompter, companion, audio, [this] { ++exits; }}};
+    RecordingSpeechEngine* speech = nullptr; // owned by the tape
+    Application app{{clock, prompter, companion, audio, [this] { ++exits; },
+                     [this]() -> std::unique_ptr<SpeechEngine> {
+                         auto engine = std::make_unique<RecordingSpeechEngine>();
+                         speech = engine.get();
+                         return engine;
+                     }}};
 };
 
 TEST_F(WiringTest, FirstStartShowsTheModelDefaults)
@@ -451,6 +461,76 @@ TEST_F(WiringTest, TicketPreviewOpensOnThePanelAndTheRestoredPluginFillsIt)
     stored.PreviewOpen = 0;
     SetCtrlDataInfo(app.ctrlState(), stored);
     EXPECT_EQ(app.ctl().frameGeometry().width(), 359);
+}
+
+TEST_F(WiringTest, TapeSpeaksItsEntriesAndStepsTheFareDisplay)
+{
+    QGroupBox* group = in<QGroupBox>(app.ctl(), QStringLiteral("grpQ_Tape"));
+    ASSERT_NE(speech, nullptr) << "the engine is made at the operation panel's load";
+    EXPECT_TRUE(group->isEnabled());
+    EXPECT_EQ(group->title(), QStringLiteral("音合使用可"));
+    EXPECT_FALSE(button(QStringLiteral("cmdTapeNext"))->isEnabled());
+
+    ASSERT_TRUE(
+        writeBytes(dir.path() + QStringLiteral("/120.hy3"), writeFareFile(numberedRoute(4))));
+    ASSERT_TRUE(writeBytes(dir.path() + QStringLiteral("/120TP.csv"),
+                           sjis::fromUnicode(QStringLiteral("ご乗車ありがとうございます。,0,1\r\n"
+                                                            "次は、停留所2です。,1,2\r\n"))));
+    const QString chime = dir.path() + QStringLiteral("/chime.wav");
+    ASSERT_TRUE(writeBytes(chime, QByteArray("RIFF")));
+    app.options().setText(Opt::TapeDataDir, dir.path());
+    app.options().setText(Opt::SoundFile3, chime);
+    keyRoute(QStringLiteral("00120"), QStringLiteral("1"));
+    ASSERT_TRUE(prompter.prompts.empty()) << prompter.texts().join(u'|').toStdString();
+    for (const char* name : {"cmdTapeBack", "cmdTapeNext", "cmdTapeStop", "cmdTapeSet"})
+        EXPECT_TRUE(button(QLatin1String(name))->isEnabled()) << name;
+
+    audio.calls.clear();
+    button(QStringLiteral("cmdTapeNext"))->click();
+    EXPECT_EQ(speech->spoken, QStringList{QStringLiteral("ご乗車ありがとうございます。")});
+    EXPECT_TRUE(audio.calls.contains(QStringLiteral("open 2 %1 wave").arg(chime))) << "on S3";
+    EXPECT_EQ(cell(1)->Value(), QVariant(11)) << "an unlinked entry leaves the display";
+    button(QStringLiteral("cmdTapeNext"))->click();
+    EXPECT_EQ(speech->spoken.last(), QStringLiteral("次は、停留所2です。"));
+    EXPECT_EQ(cell(1)->Value(), QVariant(21)) << "a linked entry steps the display";
+
+    QPushButton* clear = button(QStringLiteral("Check1"));
+    clear->click();
+    EXPECT_FALSE(group->isEnabled());
+    clear->click();
+    EXPECT_TRUE(group->isEnabled());
+
+    prompter.answers = {PromptAnswer::Yes};
+    app.ctl().close();
+    EXPECT_EQ(app.tape().engine(), nullptr) << "released at shutdown";
+}
+
+TEST_F(WiringTest, WithoutAnEngineTheTapeStaysOffAndTheRouteStillLoads)
+{
+    FakeCompanion os;
+    RecordingAudioBackend sound;
+    Application bare{{clock, prompter, os, sound, [] {}, {}}};
+    bare.start();
+    QGroupBox* group = in<QGroupBox>(bare.ctl(), QStringLiteral("grpQ_Tape"));
+    EXPECT_FALSE(group->isEnabled());
+    EXPECT_EQ(group->title(), QStringLiteral("音合使用不可"));
+
+    ASSERT_TRUE(writeBytes(dir.path() + QStringLiteral("/7.hy3"), writeFareFile(numberedRoute(3))));
+    ASSERT_TRUE(writeBytes(dir.path() + QStringLiteral("/7tp.csv"), QByteArray("a,1,0\r\n")));
+    bare.options().setText(Opt::FareDataDir, dir.path());
+    bare.options().setText(Opt::TapeDataDir, dir.path());
+    bare.route().CommandButton1_Click(10);
+    bare.route().CommandButton1_Click(7);
+    bare.route().CommandButton1_Click(11);
+    bare.route().CommandButton1_Click(1);
+    bare.route().SetRoute(1);
+    ASSERT_TRUE(prompter.prompts.empty()) << prompter.texts().join(u'|').toStdString();
+    EXPECT_EQ(bare.data().StopCount(), 3);
+    EXPECT_FALSE(group->isEnabled());
+    QPushButton* clear = in<QPushButton>(bare.ctl(), QStringLiteral("Check1"));
+    clear->click();
+    clear->click();
+    EXPECT_FALSE(group->isEnabled()) << "display clear enables it only when the tape is available";
 }
 
 TEST_F(WiringTest, DoubleClickOpensThatCellsSettingsAndAppliesThemToAll)

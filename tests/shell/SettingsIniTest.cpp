@@ -52,6 +52,7 @@ struct Program
                    if (onExit)
                        onExit();
                },
+               {},
                settings})
     {
     }

@@ -7,8 +7,8 @@
 #include "fare/EntryPanel.h"
 #include "fare/FareDisplay.h"
 #include "fare/PanelControls.h"
-#include "fare/TapePort.h"
 #include "fare/TicketPreview.h"
+#include "sound/TapePort.h"
 
 #include <QRegularExpression>
 #include <QStringList>

@@ -1,0 +1,70 @@
+#include "sound/VoiceSettingsFile.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+namespace voicefile {
+
+namespace {
+constexpr qint64 kLongestFile = 4096;
+
+struct Field
+{
+    const char* key;
+    int VoiceSettings::*value;
+};
+constexpr Field kFields[] = {
+    {"rate", &VoiceSettings::rate},
+    {"pitch", &VoiceSettings::pitch},
+    {"volume", &VoiceSettings::volume},
+    {"range", &VoiceSettings::range},
+};
+} // namespace
+
+QString fileName()
+{
+    return QStringLiteral("espeak-ng-voice.ini");
+}
+
+VoiceSettings read(const QString& path)
+{
+    VoiceSettings voice;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return voice;
+    const QByteArray bytes = file.read(kLongestFile);
+    for (const QByteArray& raw : bytes.split('\n')) {
+        const QByteArray line = raw.trimmed();
+        const qsizetype eq = line.indexOf('=');
+        if (eq <= 0)
+            continue;
+        const QByteArray key = line.left(eq).trimmed();
+        bool ok = false;
+        const int value = line.mid(eq + 1).trimmed().toInt(&ok);
+        if (!ok)
+            continue;
+        for (const Field& f : kFields) {
+            if (key == f.key)
+                voice.*f.value = value;
+        }
+    }
+    return voice.clamped();
+}
+
+bool write(const QString& path, const VoiceSettings& voice)
+{
+    QByteArray bytes;
+    for (const Field& f : kFields)
+        bytes += QByteArray(f.key) + '=' + QByteArray::number(voice.*f.value) + '\n';
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    // commit() alone can rename a truncated file into place on a full disk.
+    if (file.write(bytes) != bytes.size() || !file.flush()) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}
+
+} // namespace voicefile
