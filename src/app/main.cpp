@@ -6,7 +6,7 @@
 #include "shell/SettingsLocation.h"
 #include "shell/VersionText.h"
 #include "shell/frmCtl.h"
-#include "sound/EspeakSpeechEngine.h"
+#include "sound/ModuleSpeechEngine.h"
 #include "sound/SdlAudioBackend.h"
 
 #include <QApplication>
@@ -63,15 +63,14 @@ int main(int argc, char** argv)
     QtPrompter prompter;
     QtCompanion companion;
     SdlAudioBackend audio;
-    Application program({clock, prompter, companion, audio,
-                         [] {
-                             std::fflush(nullptr);
-                             std::_Exit(0);
-                         },
-                         [&audio]() -> std::unique_ptr<SpeechEngine> {
-                             return EspeakSpeechEngine::create(audio);
-                         },
-                         settingsFilePath()});
+    Application program(
+        {clock, prompter, companion, audio,
+         [] {
+             std::fflush(nullptr);
+             std::_Exit(0);
+         },
+         [&audio]() -> std::unique_ptr<SpeechEngine> { return ModuleSpeechEngine::create(audio); },
+         settingsFilePath()});
     prompter.setParent(&program.ctl());
     program.start();
     return app.exec();

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QThread>
 
 #include <X11/Xatom.h>
@@ -227,6 +228,11 @@ ProgramUnderTest::ProgramUnderTest(const QString& display, const QString& workDi
     const QString exe = m_dir.filePath(QStringLiteral(VANTA_EXE_NAME));
     if (!QFile::copy(QStringLiteral(VANTA_EXE), exe))
         return;
+    // The modules the program loads on its first sound and announcement lie
+    // beside it in the build tree.
+    const QDir built = QFileInfo(QStringLiteral(VANTA_EXE)).dir();
+    for (const QString& module : built.entryList({QStringLiteral("libvanta_*.so")}, QDir::Files))
+        QFile::copy(built.filePath(module), m_dir.filePath(module));
     if (beforeStart)
         beforeStart(m_dir.path());
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
