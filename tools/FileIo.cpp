@@ -1,5 +1,7 @@
 #include "tools/FileIo.h"
 
+#include "core/RegularFile.h"
+
 #include <QFile>
 
 #include <cerrno>
@@ -171,39 +173,29 @@ std::optional<QString> readRegularFile(const QString& path, qint64 limit, Longer
     const auto failed = [&](const QString& why) {
         return QStringLiteral("%1: cannot read: %2").arg(path, why);
     };
-    const auto native = nativeName(path);
-    if (!native)
+    // A pipe or device in the file's place must not hang the tool.
+    regularfile::Read r =
+        regularfile::read(path, limit,
+                          longer == LongerFile::Refuse ? regularfile::Longer::Refuse
+                                                       : regularfile::Longer::ReadStart);
+    switch (r.status) {
+    case regularfile::Status::Ok:
+        out.fileSize = r.fileSize;
+        out.bytes = std::move(r.bytes);
+        return std::nullopt;
+    case regularfile::Status::BadName:
         return failed(QStringLiteral("not a usable file name"));
-    // O_NONBLOCK: a named pipe in the file's place must not hang the tool.
-    Fd fd(::open(native->constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-    if (fd.get() < 0)
-        return failed(reason(errno));
-    struct stat st;
-    if (::fstat(fd.get(), &st) != 0)
-        return failed(reason(errno));
-    if (!S_ISREG(st.st_mode))
-        return failed(QStringLiteral("it is %1, not a regular file").arg(kindOf(st.st_mode)));
-    if (longer == LongerFile::Refuse && st.st_size > limit)
-        return failed(QStringLiteral("%1 bytes, more than the %2 such a file may have")
-                          .arg(st.st_size)
-                          .arg(limit));
-
-    out.fileSize = st.st_size;
-    out.bytes.resize(static_cast<qsizetype>(std::min<qint64>(st.st_size, limit)));
-    qsizetype got = 0;
-    while (got < out.bytes.size()) {
-        const ssize_t n =
-            ::read(fd.get(), out.bytes.data() + got, static_cast<size_t>(out.bytes.size() - got));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            return failed(reason(errno));
-        if (n == 0)
-            break; // the file shrank while we read it
-        got += n;
+    case regularfile::Status::OpenFailed:
+    case regularfile::Status::ReadFailed:
+        return failed(reason(r.osError));
+    case regularfile::Status::NotRegular:
+        return failed(QStringLiteral("it is %1, not a regular file").arg(kindOf(r.mode)));
+    case regularfile::Status::TooLong:
+        break;
     }
-    out.bytes.truncate(got);
-    return std::nullopt;
+    return failed(QStringLiteral("%1 bytes, more than the %2 such a file may have")
+                      .arg(r.fileSize)
+                      .arg(limit));
 }
 
 std::optional<QString> writeAll(int fd, QByteArrayView bytes)

@@ -1,15 +1,13 @@
 // The .4SP reader. See TicketPlugin.h; the README has the format's reference.
 #include "companion/TicketPlugin.h"
 
+#include "core/RegularFile.h"
 #include "text/Sjis.h"
 
 #include <QFile>
 
 #include <cerrno>
-#include <fcntl.h>
 #include <map>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace ticketplugin {
 
@@ -469,28 +467,11 @@ ParseResult parse(QByteArrayView bytes)
 
 std::optional<QByteArray> readFile(const QString& path)
 {
-    const QByteArray native = QFile::encodeName(path);
-    if (path.isEmpty() || native.contains('\0'))
+    // A pipe or device in the file's place is refused without waiting on it.
+    regularfile::Read r = regularfile::read(path, kMaxFileBytes);
+    if (r.status != regularfile::Status::Ok)
         return std::nullopt;
-    // O_NONBLOCK: a named pipe in the file's place must not hang the caller.
-    const int fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0)
-        return std::nullopt;
-    struct stat st;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > kMaxFileBytes) {
-        ::close(fd);
-        return std::nullopt;
-    }
-    QFile file;
-    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        return std::nullopt;
-    }
-    // One byte more than allowed tells a file that grew since fstat.
-    QByteArray bytes = file.read(kMaxFileBytes + 1);
-    if (file.error() != QFileDevice::NoError || bytes.size() > kMaxFileBytes)
-        return std::nullopt;
-    return bytes;
+    return std::move(r.bytes);
 }
 
 std::optional<TicketPlugin> load(const QString& path)

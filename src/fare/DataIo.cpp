@@ -1,15 +1,7 @@
 #include "fare/DataIo.h"
 
 #include "core/Errors.h"
-
-#include <QFile>
-#include <QFileInfo>
-#include <algorithm>
-#include <cerrno>
-#include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include "core/RegularFile.h"
 
 DataIo::DataIo() = default;
 
@@ -64,37 +56,15 @@ QString DataIo::sectionBeyondText()
 
 int readWholeFile(const QString& path, QByteArray* out)
 {
-    const QByteArray native = QFile::encodeName(path);
-    if (path.isEmpty() || native.contains('\0'))
-        return err::BadFileName;
-    // open(2) without O_CREAT: asking for a missing file never leaves one behind.
-    // O_NONBLOCK so that a named pipe in the file's place cannot hang the program.
-    const int fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) {
-        const int e = errno;
-        if (e == ENOENT) {
-            const QString folder = QFileInfo(path).absolutePath();
-            return QFileInfo(folder).isDir() ? err::FileNotFound : err::PathNotFound;
-        }
-        return err::numberFor(std::error_code(e, std::generic_category()));
-    }
-    // Only a regular file is fare data: a folder, pipe or device is refused.
-    struct stat st;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return err::PathFileAccess;
-    }
-    QFile file;
-    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        return err::PathFileAccess;
-    }
     // Bytes after the largest possible file's last record are never read.
     constexpr qint64 kLongestFile = 2 + qint64{kFareRows} * (kFixedRecordBytes + 0xFFFF);
-    QByteArray bytes = file.read(std::min(file.size(), kLongestFile));
-    if (file.error() != QFileDevice::NoError)
-        return err::DeviceIo;
-    *out = std::move(bytes);
+    regularfile::Read r = regularfile::read(path, kLongestFile, regularfile::Longer::ReadStart);
+    // Only a regular file is fare data: a folder, pipe or device is an access error.
+    if (r.status == regularfile::Status::NotRegular)
+        return err::PathFileAccess;
+    if (const int number = regularfile::errorNumber(r, path, err::PathFileAccess))
+        return number;
+    *out = std::move(r.bytes);
     return 0;
 }
 

@@ -1,18 +1,14 @@
 #include "panel/PanelImage.h"
 
 #include "core/Errors.h"
+#include "core/RegularFile.h"
 
-#include <QFile>
-#include <QFileInfo>
+#include <QBuffer>
 #include <QImageReader>
 #include <QtEndian>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdint>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace panelimage {
 
@@ -45,58 +41,32 @@ bool tooLarge(QSize size)
     return size.isValid() && qint64{size.width()} * size.height() > kMaxPixels;
 }
 
-int openError(const QString& path, int e)
-{
-    if (e == ENOENT) {
-        const QString folder = QFileInfo(path).absolutePath();
-        return QFileInfo(folder).isDir() ? err::FileNotFound : err::PathNotFound;
-    }
-    return err::numberFor(std::error_code(e, std::generic_category()));
-}
-
 } // namespace
 
 Result loadPanelImage(const QString& path)
 {
-    const QByteArray native = QFile::encodeName(path);
-    if (path.isEmpty() || native.contains('\0'))
-        return {{}, err::BadFileName};
-    // O_NONBLOCK: a named pipe in the picture's place must not hang the program.
-    const int fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0)
-        return {{}, openError(path, errno)};
-    struct stat st;
-    if (::fstat(fd, &st) != 0) {
-        const int e = errno;
-        ::close(fd);
-        return {{}, err::numberFor(std::error_code(e, std::generic_category()))};
-    }
-    if (!S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return {{}, S_ISDIR(st.st_mode) ? int(err::PathFileAccess) : int(err::DeviceUnavailable)};
-    }
-    QFile file;
-    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        return {{}, err::PathFileAccess};
-    }
+    // A pipe or device in the picture's place must not hang the program, and a
+    // file too large for any picture is not read at all.
+    const regularfile::Read r = regularfile::read(path, kMaxFileBytes);
+    if (const int number = regularfile::errorNumber(r, path, err::OutOfMemory))
+        return {{}, number};
+    QBuffer file;
+    file.setData(r.bytes);
+    file.open(QIODevice::ReadOnly);
 
     const QSize declared = declaredSize(file); // before the reader moves on
     QImageReader reader(&file);
     reader.setDecideFormatFromContent(true);
     reader.setAllocationLimit(kAllocationLimitMB);
     const QByteArray format = reader.format();
-    if (format != "bmp" && format != "gif" && format != "jpeg" && format != "png") {
-        if (file.error() != QFileDevice::NoError)
-            return {{}, err::DeviceIo};
+    if (format != "bmp" && format != "gif" && format != "jpeg" && format != "png")
         return {{}, err::InvalidPicture};
-    }
     if (tooLarge(reader.size()) || tooLarge(declared))
         return {{}, err::OutOfMemory};
 
     QImage image = reader.read();
     if (image.isNull()) {
-        if (reader.error() == QImageReader::DeviceError || file.error() != QFileDevice::NoError)
+        if (reader.error() == QImageReader::DeviceError)
             return {{}, err::DeviceIo};
         return {{}, err::InvalidPicture};
     }

@@ -14,6 +14,9 @@ inline constexpr int kPanelHeight = 240;
 inline constexpr qint64 kMaxPixels = qint64{4096} * 4096;
 // What the decoder may allocate for a picture whose size it cannot tell first.
 inline constexpr int kAllocationLimitMB = 256;
+// No picture file of at most kMaxPixels is larger (an uncompressed 32-bit
+// bitmap and its headers); a longer file is not read.
+inline constexpr qint64 kMaxFileBytes = kMaxPixels * 4 + 1024 * 1024;
 
 struct Result
 {

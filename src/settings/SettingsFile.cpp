@@ -3,6 +3,8 @@
 // save (QSaveFile::commit ignores it).
 #include "settings/SettingsFile.h"
 
+#include "core/RegularFile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -215,39 +217,23 @@ ReadResult readWhole(const QString& path, qsizetype maxBytes)
         r.error = AppError(err::BadFileName);
         return r;
     }
-    // Non-blocking, so that a pipe in the file's place does not hang the open.
-    Fd fd(
-        ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
-    if (fd.get() < 0) {
-        r.error = systemError(errno);
-        return r;
-    }
-    struct stat st;
-    if (::fstat(fd.get(), &st) != 0) {
-        r.error = systemError(errno);
-        return r;
-    }
-    if (!S_ISREG(st.st_mode)) {
+    // A pipe or device in the file's place must not hang the start.
+    regularfile::Read file = regularfile::read(path, maxBytes, regularfile::Longer::ReadStart);
+    switch (file.status) {
+    case regularfile::Status::Ok:
+        r.bytes = std::move(file.bytes);
+        break;
+    case regularfile::Status::BadName:
+        r.error = AppError(err::BadFileName);
+        break;
+    case regularfile::Status::NotRegular:
+    case regularfile::Status::TooLong:
         r.error = AppError(err::PathFileAccess);
-        return r;
-    }
-    constexpr qsizetype kChunk = 64 * 1024;
-    while (r.bytes.size() < maxBytes) {
-        const qsizetype had = r.bytes.size();
-        const qsizetype want = std::min(kChunk, maxBytes - had);
-        r.bytes.resize(had + want);
-        const ssize_t n = ::read(fd.get(), r.bytes.data() + had, static_cast<size_t>(want));
-        if (n < 0) {
-            r.bytes.resize(had);
-            if (errno == EINTR)
-                continue;
-            r.error = systemError(errno);
-            r.bytes.clear();
-            return r;
-        }
-        r.bytes.resize(had + n);
-        if (n == 0)
-            break;
+        break;
+    case regularfile::Status::OpenFailed:
+    case regularfile::Status::ReadFailed:
+        r.error = systemError(file.osError);
+        break;
     }
     return r;
 }

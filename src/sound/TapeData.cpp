@@ -5,11 +5,7 @@
 
 #include "text/Sjis.h"
 
-#include <QFile>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include "core/RegularFile.h"
 
 namespace {
 
@@ -149,32 +145,21 @@ TapeData TapeData::parse(const QByteArray& bytes)
 
 TapeData TapeData::read(const QString& path)
 {
-    const QByteArray native = QFile::encodeName(path);
-    if (path.isEmpty() || native.contains('\0'))
+    // A pipe or device in the file's place must not hang route setting.
+    const regularfile::Read r = regularfile::read(path, kLongestFile);
+    switch (r.status) {
+    case regularfile::Status::Ok:
+        return parse(r.bytes);
+    case regularfile::Status::BadName:
         return refused(0, QStringLiteral("bad file name"));
-    // O_NONBLOCK: a named pipe in the file's place must not hang route setting.
-    const int fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0)
+    case regularfile::Status::OpenFailed:
         return refused(0, QStringLiteral("cannot open"));
-    struct stat st;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
+    case regularfile::Status::NotRegular:
         return refused(0, QStringLiteral("not a regular file"));
-    }
-    if (st.st_size > kLongestFile) {
-        ::close(fd);
+    case regularfile::Status::TooLong:
         return refused(0, QStringLiteral("longer than any announcement file"));
+    case regularfile::Status::ReadFailed:
+        break;
     }
-    QFile file;
-    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        return refused(0, QStringLiteral("cannot open"));
-    }
-    // One byte more than allowed, so that a file that grew meanwhile is seen.
-    const QByteArray bytes = file.read(kLongestFile + 1);
-    if (file.error() != QFileDevice::NoError)
-        return refused(0, QStringLiteral("read error"));
-    if (bytes.size() > kLongestFile)
-        return refused(0, QStringLiteral("longer than any announcement file"));
-    return parse(bytes);
+    return refused(0, QStringLiteral("read error"));
 }
