@@ -235,6 +235,17 @@ ProgramUnderTest::ProgramUnderTest(const QString& display, const QString& workDi
         QFile::copy(built.filePath(module), m_dir.filePath(module));
     if (beforeStart)
         beforeStart(m_dir.path());
+    start(display, workDir, exe);
+}
+
+ProgramUnderTest::ProgramUnderTest(const QString& display, const QString& workDir,
+                                   const InPlace& installed)
+{
+    start(display, workDir, installed.executable);
+}
+
+void ProgramUnderTest::start(const QString& display, const QString& workDir, const QString& exe)
+{
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("DISPLAY"), display);
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));

@@ -76,6 +76,12 @@ class ProgramUnderTest
 public:
     ProgramUnderTest(const QString& display, const QString& workDir = QString(),
                      const std::function<void(const QString& folder)>& beforeStart = {});
+    // An installed program run where it lies, as a person starts it.
+    struct InPlace
+    {
+        QString executable;
+    };
+    ProgramUnderTest(const QString& display, const QString& workDir, const InPlace& installed);
     ~ProgramUnderTest();
 
     bool started() const { return m_started; }
@@ -86,6 +92,8 @@ public:
     bool running() const { return m_process.state() != QProcess::NotRunning; }
 
 private:
+    void start(const QString& display, const QString& workDir, const QString& exe);
+
     QTemporaryDir m_dir;
     QProcess m_process;
     bool m_started = false;
