@@ -7,6 +7,7 @@
 #include "ui/SetProp.h"
 #include "widgets/Q_Degit.h"
 
+#include <QAbstractButton>
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QDesktopServices>
@@ -375,6 +376,58 @@ void frmOption::buildControls()
         w->setGeometry(c.place);
         m_controls.insert(w->objectName(), w);
     }
+
+    // Controls without a caption of their own are named, for screen readers,
+    // by the caption that stands for them.
+    const std::pair<const char*, const char*> namedBy[] = {
+        {"Text2_0", "Label3_0"},
+        {"Text2_1", "Label3_1"},
+        {"Command5_0", "Label4_2"},
+        {"Command5_1", "Label4_3"},
+        {"Command5_2", "Label4_4"},
+        {"Combo2", "Label4_5"},
+        {"txtSelectPanel_0", "Frame6_0"},
+        {"txtSelectPanel_1", "Frame6_1"},
+        {"txtSelectPanel_2", "Frame6_2"},
+        {"Command8_0", "Label6_0"},
+        {"Command8_1", "Label6_1"},
+        {"Command8_2", "Label6_2"},
+        {"Combo4_0", "Check3_0"},
+        {"Combo4_1", "Check3_1"},
+        {"Combo4_2", "Check3_2"},
+        {"Combo4_3", "Check3_3"},
+        {"Combo4_4", "Check3_3"},
+        {"Command9_0", "Label8_0"},
+        {"Command9_1", "Label8_1"},
+        {"Combo3", "Label9"},
+        {"txtSelectSound_0", "Label1_0"},
+        {"txtSelectSound_1", "Label1_1"},
+        {"txtSelectSound_7", "Option2_0"},
+        {"Combo1", "Label1_2"},
+        {"txtSelectSound_8", "Label1_3"},
+        {"txtSelectSound_9", "Label1_4"},
+        {"txtSelectSound_10", "Label1_5"},
+        {"txtSelectSound_3", "Option2_2"},
+        {"txtSelectSound_4", "Label1_9"},
+        {"txtSelectSound_5", "Label1_10"},
+        {"txtSelectSound_6", "Label1_11"},
+        {"txtSeiriPlgDir", "Label2"},
+        {"List1", "Label11"},
+        {"txtPlginComment", "Label13"},
+        {"Label10", "Option4_2"},
+    };
+    for (const auto& [name, by] : namedBy) {
+        QWidget* source = control(QLatin1String(by));
+        QString caption;
+        if (auto* label = qobject_cast<QLabel*>(source))
+            caption = label->text();
+        else if (auto* button = qobject_cast<QAbstractButton*>(source))
+            caption = button->text();
+        else if (auto* frame = qobject_cast<QGroupBox*>(source))
+            caption = frame->title();
+        control(QLatin1String(name))->setAccessibleName(caption.simplified());
+    }
+    control(QStringLiteral("Command11"))->setAccessibleName(QStringLiteral("クリア"));
 
     // The lists lying in the blanks of these captions, in reading order.
     const auto covers = [this](const char* captioned, std::initializer_list<const char*> lists) {

@@ -611,3 +611,38 @@ TEST_F(WiringTest, PreviewPageButtonsChooseClearAndDateThePlugin)
 }
 
 } // namespace
+
+namespace {
+
+// A screen reader, and a test, can follow the program without its pixels.
+TEST_F(WiringTest, ControlsAndCellsNameWhatTheyShow)
+{
+    struct Case
+    {
+        const char* control;
+        const char* name;
+    } cases[] = {
+        {"Text2_0", "運賃データ(*.hy3)のあるフォルダー："},
+        {"Command5_0", "OFF："},
+        {"Command8_2", "発光時の文字色："},
+        {"txtSelectPanel_0", "バックライトOFF時の画像："},
+        {"txtSelectSound_1", "リセット時のサウンド："},
+        {"Combo3", "フォントオプション："},
+        {"Command11", "クリア"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(option(QLatin1String(c.control))->accessibleName(), QString::fromUtf8(c.name))
+            << c.control;
+
+    ASSERT_TRUE(
+        writeBytes(dir.path() + QStringLiteral("/120.hy3"), writeFareFile(numberedRoute(3))));
+    keyRoute(QStringLiteral("120"), QStringLiteral("1"));
+    EXPECT_EQ(cell(1)->accessibleName(), QStringLiteral("11"));
+    EXPECT_EQ(cell(24)->accessibleName(), QStringLiteral("34"));
+    EXPECT_EQ(strip()->accessibleName(), QStringLiteral("停留所1"));
+    QPushButton* clear = button(QStringLiteral("Check1"));
+    clear->click();
+    EXPECT_EQ(cell(1)->accessibleName(), QString()) << "a blank cell names nothing";
+}
+
+} // namespace
