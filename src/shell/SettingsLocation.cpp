@@ -6,6 +6,7 @@
 #include "shell/SettingsLocation.h"
 
 #include "shell/VersionText.h"
+#include "text/Paths.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -39,7 +40,13 @@ QString settingsFolder()
         QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation), modelName());
 }
 
+QString settingsFileIn(const QString& folder, const QString& modelName)
+{
+    // An executable in the root folder: "/" + name, one separator.
+    return paths::withSeparator(folder) + modelName + QStringLiteral(".in4");
+}
+
 QString settingsFilePath()
 {
-    return settingsFolder() + QLatin1Char('/') + modelName() + QStringLiteral(".in4");
+    return settingsFileIn(settingsFolder(), modelName());
 }

@@ -7,11 +7,13 @@
 
 #include <QString>
 
-// The folder of the settings file, ending without a separator.
+// The folder of the settings file; only a root folder ends with a separator.
 QString settingsFolder();
 // The rule behind it: configFolder/modelName when the executable lies in the
 // installed bin folder, its own folder otherwise.
 QString settingsFolderFor(const QString& executableFolder, const QString& installedBinFolder,
                           const QString& configFolder, const QString& modelName);
-// settingsFolder() + "/" + base name + ".in4".
+// folder + "/" (unless folder already ends with one) + modelName + ".in4".
+QString settingsFileIn(const QString& folder, const QString& modelName);
+// settingsFileIn(settingsFolder(), base name).
 QString settingsFilePath();

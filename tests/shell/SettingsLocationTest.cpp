@@ -33,3 +33,22 @@ TEST(SettingsLocation, InstalledProgramUsesTheConfigurationFolder)
                   c.expected)
             << c.name;
 }
+
+TEST(SettingsLocation, TheFileNameHasOneSeparatorBeforeTheBaseName)
+{
+    struct Case
+    {
+        const char* name;
+        QString folder;
+        QString expected;
+    } cases[] = {
+        {"a folder", QStringLiteral("/opt/bus"), QStringLiteral("/opt/bus/abc.in4")},
+        {"the root folder", QStringLiteral("/"), QStringLiteral("/abc.in4")},
+        {"a folder spelt with its separator", QStringLiteral("/opt/bus/"),
+         QStringLiteral("/opt/bus/abc.in4")},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(settingsFileIn(c.folder, QStringLiteral("abc")).toStdString(),
+                  c.expected.toStdString())
+            << c.name;
+}
