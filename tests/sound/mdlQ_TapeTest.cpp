@@ -510,6 +510,20 @@ TEST_F(TapeFixture, VoiceDialogTriesKeepsOrRestores)
     EXPECT_EQ(next->voice(), kept);
 }
 
+TEST_F(TapeFixture, VoiceIsKeptInASettingsFolderNotYetMade)
+{
+    // An installed program makes its settings folder at its first shutdown.
+    const QString folder = voiceDir.filePath(QStringLiteral("config/Vanta_000"));
+    FakeTapePanel group;
+    group.answer = VoiceSettings{220, 30, 90, 70};
+    mdlQ_Tape fresh(
+        {options, sound, companion, group, stepping},
+        [] { return std::make_unique<RecordingSpeechEngine>(); }, folder);
+    fresh.InitTape();
+    fresh.cmdTapeSet_Click();
+    EXPECT_EQ(voicefile::read(folder + u'/' + voicefile::fileName()), *group.answer);
+}
+
 TEST(VoiceSettingsFile, ReadsTolerantlyAndWritesWhole)
 {
     QTemporaryDir dir;
