@@ -1,6 +1,7 @@
 #include "sound/VoiceSettingsFile.h"
 
-#include <QFile>
+#include "core/RegularFile.h"
+
 #include <QSaveFile>
 
 namespace voicefile {
@@ -29,10 +30,12 @@ QString fileName()
 VoiceSettings read(const QString& path)
 {
     VoiceSettings voice;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    // Read at start-up: a pipe in the file's place must not hang it.
+    const regularfile::Read r =
+        regularfile::read(path, kLongestFile, regularfile::Longer::ReadStart);
+    if (r.status != regularfile::Status::Ok)
         return voice;
-    const QByteArray bytes = file.read(kLongestFile);
+    const QByteArray& bytes = r.bytes;
     for (const QByteArray& raw : bytes.split('\n')) {
         const QByteArray line = raw.trimmed();
         const qsizetype eq = line.indexOf('=');

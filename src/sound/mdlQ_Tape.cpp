@@ -8,6 +8,8 @@
 #include "sound/VoiceSettingsFile.h"
 #include "text/Paths.h"
 
+#include <QDir>
+
 namespace {
 const QString kAvailable = QStringLiteral("音合使用可");
 const QString kUnavailable = QStringLiteral("音合使用不可");
@@ -201,8 +203,12 @@ void mdlQ_Tape::TapeVoiceDlg()
         return;
     }
     m_engine->setVoice(chosen->clamped());
-    if (const QString path = voicePath(); !path.isEmpty())
+    if (const QString path = voicePath(); !path.isEmpty()) {
+        // The settings folder of an installed program is made at its first
+        // shutdown; the voice may be chosen before that.
+        QDir().mkpath(m_voiceFolder);
         voicefile::write(path, m_engine->voice());
+    }
 }
 
 void mdlQ_Tape::cmdTapeNext_Click()

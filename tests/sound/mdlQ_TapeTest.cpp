@@ -16,6 +16,9 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <future>
+#include <sys/stat.h>
+
 inline void PrintTo(const QString& s, std::ostream* os)
 {
     *os << '"' << s.toStdString() << '"';
@@ -510,6 +513,20 @@ TEST_F(TapeFixture, VoiceDialogTriesKeepsOrRestores)
     EXPECT_EQ(next->voice(), kept);
 }
 
+TEST_F(TapeFixture, VoiceIsKeptInASettingsFolderNotYetMade)
+{
+    // An installed program makes its settings folder at its first shutdown.
+    const QString folder = voiceDir.filePath(QStringLiteral("config/Vanta_000"));
+    FakeTapePanel group;
+    group.answer = VoiceSettings{220, 30, 90, 70};
+    mdlQ_Tape fresh(
+        {options, sound, companion, group, stepping},
+        [] { return std::make_unique<RecordingSpeechEngine>(); }, folder);
+    fresh.InitTape();
+    fresh.cmdTapeSet_Click();
+    EXPECT_EQ(voicefile::read(folder + u'/' + voicefile::fileName()), *group.answer);
+}
+
 TEST(VoiceSettingsFile, ReadsTolerantlyAndWritesWhole)
 {
     QTemporaryDir dir;
@@ -545,6 +562,22 @@ TEST(VoiceSettingsFile, ReadsTolerantlyAndWritesWhole)
     }
 
     EXPECT_FALSE(voicefile::write(dir.filePath(QStringLiteral("no/such/folder/v.ini")), v));
+}
+
+TEST(VoiceSettingsFile, APipeInItsPlaceDoesNotHangTheStart)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(voicefile::fileName());
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    auto reading = std::async(std::launch::async, [&path] { return voicefile::read(path); });
+    if (reading.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+        // Free the blocked reader: a writer closing at once gives it an end of file.
+        QFile writer(path);
+        writer.open(QIODevice::WriteOnly);
+        writer.close();
+        FAIL() << "reading the voice blocked on a pipe";
+    }
+    EXPECT_EQ(reading.get(), VoiceSettings{});
 }
 
 } // namespace
