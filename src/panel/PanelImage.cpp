@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 
 namespace panelimage {
 
@@ -41,6 +42,99 @@ bool tooLarge(QSize size)
     return size.isValid() && qint64{size.width()} * size.height() > kMaxPixels;
 }
 
+// Qt's BMP, GIF and JPEG readers show whatever part of a cut-off file they got,
+// with the rest filled in; a file that ends before its picture does is damaged.
+bool bitmapCutOff(const QByteArray& bytes)
+{
+    if (bytes.size() < 30)
+        return false; // the reader refuses it by itself
+    const auto* p = reinterpret_cast<const uchar*>(bytes.constData());
+    const quint32 offBits = qFromLittleEndian<quint32>(p + 10);
+    const quint32 headerSize = qFromLittleEndian<quint32>(p + 14);
+    qint64 w = 0, h = 0;
+    quint16 bpp = 0;
+    quint32 compression = 0;
+    if (headerSize == 12) {
+        w = qFromLittleEndian<quint16>(p + 18);
+        h = qFromLittleEndian<quint16>(p + 20);
+        bpp = qFromLittleEndian<quint16>(p + 24);
+    } else {
+        if (bytes.size() < 34)
+            return false;
+        w = qFromLittleEndian<qint32>(p + 18);
+        h = std::abs(qint64{qFromLittleEndian<qint32>(p + 22)});
+        bpp = qFromLittleEndian<quint16>(p + 28);
+        compression = qFromLittleEndian<quint32>(p + 30);
+    }
+    // Run-length coded rows have no size of their own to check.
+    const bool plainRows = compression == 0 || compression == 3 || compression == 6;
+    const bool knownDepth = bpp == 1 || bpp == 4 || bpp == 8 || bpp == 16 || bpp == 24 || bpp == 32;
+    if (!plainRows || !knownDepth || w <= 0 || offBits < 14 + headerSize)
+        return false;
+    const qint64 rowBytes = (w * bpp + 31) / 32 * 4;
+    return bytes.size() < qint64{offBits} + rowBytes * h;
+}
+
+// The end-of-image marker follows the last scan of a whole file; markers
+// cannot occur inside the coded data.
+bool jpegCutOff(const QByteArray& bytes)
+{
+    const qsizetype lastScan = bytes.lastIndexOf("\xFF\xDA");
+    return lastScan >= 0 && bytes.lastIndexOf("\xFF\xD9") < lastScan;
+}
+
+// Walks the blocks up to the end of the first image's data, which is the
+// picture shown.
+bool gifCutOff(const QByteArray& bytes)
+{
+    const auto at = [&bytes](qint64 i) { return static_cast<uchar>(bytes.at(i)); };
+    const qint64 size = bytes.size();
+    const auto tableBytes = [](uchar flags) { return (flags & 0x80) ? 3 << ((flags & 7) + 1) : 0; };
+    // False when the sub-blocks run past the end of the file.
+    const auto skipSubBlocks = [&](qint64& pos) {
+        for (;;) {
+            if (pos >= size)
+                return false;
+            const int n = at(pos++);
+            if (n == 0)
+                return true;
+            pos += n;
+        }
+    };
+    if (size < 13)
+        return false;
+    qint64 pos = 13 + tableBytes(at(10));
+    for (;;) {
+        if (pos >= size)
+            return true;
+        const uchar block = at(pos);
+        if (block == 0x21) {
+            pos += 2;
+            if (!skipSubBlocks(pos))
+                return true;
+        } else if (block == 0x2C) {
+            pos += 10; // the descriptor, then the LZW code size after any local table
+            if (pos > size)
+                return true;
+            pos += tableBytes(at(pos - 1)) + 1;
+            return !skipSubBlocks(pos);
+        } else {
+            return false; // the trailer before any image, or no block: the reader decides
+        }
+    }
+}
+
+bool cutOff(const QByteArray& bytes, const QByteArray& format)
+{
+    if (format == "bmp")
+        return bitmapCutOff(bytes);
+    if (format == "jpeg")
+        return jpegCutOff(bytes);
+    if (format == "gif")
+        return gifCutOff(bytes);
+    return false; // the PNG reader refuses a cut-off file by itself
+}
+
 } // namespace
 
 Result loadPanelImage(const QString& path)
@@ -63,6 +157,8 @@ Result loadPanelImage(const QString& path)
         return {{}, err::InvalidPicture};
     if (tooLarge(reader.size()) || tooLarge(declared))
         return {{}, err::OutOfMemory};
+    if (cutOff(r.bytes, format))
+        return {{}, err::InvalidPicture};
 
     QImage image = reader.read();
     if (image.isNull()) {

@@ -50,7 +50,9 @@ Form1::Form1(Clock& clock, QWidget* parent)
         auto* label = new QLabel(QStringLiteral("10"), this);
         label->setObjectName(QStringLiteral("lblSeiriNum_%1").arg(k));
         label->setGeometry(QRect(panelpicture::labelOrigin(k), QSize(54, 21)));
-        label->setAlignment(Qt::AlignCenter);
+        // Centred across only: the text hangs from the label's top, so that
+        // label 1's smaller words sit where their own top puts them.
+        label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
         label->setAttribute(Qt::WA_TranslucentBackground);
         label->setFont(labelFont(17.25, false));
         // White through the palette, which the backlight colours then replace; a

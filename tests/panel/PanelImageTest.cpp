@@ -44,6 +44,9 @@ TEST_F(PanelImageTest, ReadsEachFormatByItsContent)
         {"a.gif", gif(40, 30, {Qt::black, green}, [](int, int) { return 1; })},
         // The name does not decide: a PNG named .bmp is still read.
         {"png-named.bmp", encode(solid(40, 30, green), "PNG")},
+        // Whole files with bytes after their end.
+        {"trailing.jpg", encode(solid(40, 30, green), "JPEG") + QByteArray(64, '\xDA')},
+        {"trailing.gif", gif(40, 30, {Qt::black, green}, [](int, int) { return 1; }) + "\x2C"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -90,6 +93,12 @@ TEST_F(PanelImageTest, LargerPicturesAreCutAtThePanelFromTheTopLeft)
 TEST_F(PanelImageTest, FailuresMapOntoTheProgramsNumbers)
 {
     const QByteArray png = encode(solid(50, 50, Qt::red), "PNG");
+    const QByteArray bmp = encode(solid(50, 50, Qt::red), "BMP");
+    const QByteArray jpeg = encode(solid(50, 50, Qt::red), "JPEG");
+    const QByteArray gifBytes = gif(50, 50, {Qt::black, Qt::red}, [](int, int) { return 1; });
+    // Rows stored top first, as a negative height says.
+    QByteArray topDown = bmp;
+    qToLittleEndian<qint32>(-50, topDown.data() + 22);
     ASSERT_EQ(::mkfifo(dir.filePath(QStringLiteral("pipe.bmp")).toLocal8Bit().constData(), 0600),
               0);
     const QString notAFolder = write(QStringLiteral("plain.txt"), "x");
@@ -112,6 +121,17 @@ TEST_F(PanelImageTest, FailuresMapOntoTheProgramsNumbers)
          err::InvalidPicture},
         {"empty file", write(QStringLiteral("empty.gif"), QByteArray()), err::InvalidPicture},
         {"cut-off PNG", write(QStringLiteral("cut.png"), png.left(png.size() / 2)),
+         err::InvalidPicture},
+        // Qt's readers would show the part they got.
+        {"cut-off bitmap", write(QStringLiteral("cut.bmp"), bmp.left(bmp.size() - 1)),
+         err::InvalidPicture},
+        {"cut-off top-down bitmap", write(QStringLiteral("cut-down.bmp"), topDown.left(200)),
+         err::InvalidPicture},
+        {"cut-off JPEG", write(QStringLiteral("cut.jpg"), jpeg.left(jpeg.size() - 2)),
+         err::InvalidPicture},
+        {"cut-off GIF", write(QStringLiteral("cut.gif"), gifBytes.left(gifBytes.size() / 2)),
+         err::InvalidPicture},
+        {"GIF cut in its colour table", write(QStringLiteral("table.gif"), gifBytes.left(100)),
          err::InvalidPicture},
         {"bitmap header only", write(QStringLiteral("head.bmp"), encode(icon, "BMP").left(30)),
          err::InvalidPicture},

@@ -7,9 +7,11 @@
 #include "FakeClock.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QTimer>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 TEST(Form1, ChildrenStandAtTheirPlaces)
@@ -62,6 +64,39 @@ TEST(Form1, InitDegitStyleBlanksTheFareCells)
     form.InitDegitStyle();
     for (int k = 1; k <= 24; ++k)
         EXPECT_EQ(form.Degit(k)->Value().toString(), QString()) << "cell " << k;
+}
+
+// A ticket number is centred across its label and hangs from the label's top,
+// whatever the font's line is higher or lower than the label.
+TEST(Form1, TicketNumbersAreCentredAcrossAndHangFromTheTop)
+{
+    QFont::insertSubstitution(QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("IPAPGothic"));
+    FakeClock clock;
+    Form1 form(clock);
+    QLabel* label = form.lblSeiriNum(8);
+    for (qreal points : {17.25, 13.0}) {
+        SCOPED_TRACE(points);
+        QFont f = label->font();
+        f.setPointSizeF(points);
+        label->setFont(f);
+        label->setText(QStringLiteral("２４"));
+        const QImage shot = form.grab().toImage();
+        const QRect area = label->geometry();
+        int firstRow = -1, left = area.right(), right = area.left();
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x)
+                if (shot.pixelColor(x, y).lightness() > 200) {
+                    if (firstRow < 0)
+                        firstRow = y;
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                }
+        ASSERT_GE(firstRow, 0) << "nothing drawn";
+        const QFontMetrics fm(label->font());
+        const int inkTop = fm.ascent() + fm.tightBoundingRect(label->text()).top();
+        EXPECT_NEAR(firstRow - area.top(), inkTop, 1);
+        EXPECT_NEAR(left - area.left(), area.right() - right, 2);
+    }
 }
 
 TEST(Form1, ClockTickWritesHourAndMinuteAsNumbers)
