@@ -756,3 +756,38 @@ TEST_F(WiringTest, ClosingTheOptionsDialogBringsTheStopNameBackEvenOverAClearedD
 }
 
 } // namespace
+
+namespace {
+
+// Display clear locks the entry frames, stepping, the tape group and the slider
+// frame, and nothing else of the panel; switching it off frees exactly those.
+TEST_F(WiringTest, DisplayClearLocksExactlyItsControlsOfTheWholePanel)
+{
+    ASSERT_TRUE(
+        writeBytes(dir.path() + QStringLiteral("/120.hy3"), writeFareFile(numberedRoute(3))));
+    ASSERT_TRUE(writeBytes(dir.path() + QStringLiteral("/120tp.csv"), QByteArray("a,0,0\r\n")));
+    app.options().setText(Opt::TapeDataDir, dir.path());
+    keyRoute(QStringLiteral("120"), QStringLiteral("1"));
+    ASSERT_TRUE(prompter.prompts.empty()) << prompter.texts().join(u'|').toStdString();
+
+    const QStringList locked = {"Frame1_0",   "Frame1_1",  "Command2_0",
+                                "Command2_1", "grpQ_Tape", "Frame6"};
+    std::vector<QWidget*> controls;
+    for (QWidget* w : app.ctl().findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (!w->isWindow() && !w->objectName().isEmpty())
+            controls.push_back(w);
+    ASSERT_GE(controls.size(), 14u);
+    for (QWidget* w : controls)
+        ASSERT_TRUE(w->isEnabled()) << w->objectName().toStdString() << " before";
+
+    QPushButton* clear = button(QStringLiteral("Check1"));
+    clear->click();
+    for (QWidget* w : controls)
+        EXPECT_EQ(w->isEnabled(), !locked.contains(w->objectName()))
+            << w->objectName().toStdString() << " while cleared";
+    clear->click();
+    for (QWidget* w : controls)
+        EXPECT_TRUE(w->isEnabled()) << w->objectName().toStdString() << " after";
+}
+
+} // namespace
