@@ -1,6 +1,7 @@
 // The boundary to the companion library: pickers, the program's own dialogs,
 // the OS name, byte functions on Shift-JIS and the ticket plug-in host.
 // Every text crosses as Shift-JIS bytes; 16-bit values keep their width.
+// Implemented by QtCompanion (companion/QtCompanion.h).
 #pragma once
 
 #include <QByteArray>

@@ -1,5 +1,6 @@
 // Today's date, the time of day and blocking sleeps, behind one seam so that
-// tests need not wait for the 3000 ms lamp test.
+// tests need not wait for the 3000 ms lamp test. Implemented by SystemClock
+// below.
 #pragma once
 
 #include <QDate>

@@ -1,5 +1,6 @@
 // Every message box and yes/no question of the program goes through Prompter,
-// so tests can see what was asked and answer it.
+// so tests can see what was asked and answer it. Implemented by QtPrompter
+// (shell/) on message boxes.
 #pragma once
 
 #include <QString>

@@ -15,7 +15,8 @@
 #include <cstdint>
 
 // Calls SetOptionInfo makes into windows other than the options dialog's
-// store. Each does nothing by default.
+// store. Each does nothing by default. Implemented by OptionHooksBridge
+// (shell/PanelBridge).
 class OptionHooks
 {
 public:
@@ -34,8 +35,9 @@ public:
     }
 };
 
-// frmCtl's persisted state, implemented on the real window. Setters behave
-// like the controls: setting a value equal to the current one changes nothing.
+// frmCtl's persisted state, implemented on the real window by CtrlPanelBridge
+// (shell/PanelBridge). Setters behave like the controls: setting a value equal
+// to the current one changes nothing.
 class CtrlPanelState
 {
 public:
@@ -56,7 +58,7 @@ public:
     virtual void entryFrameDoubleClick(int16_t index) = 0;
 };
 
-// Form1's position.
+// Form1's position. Implemented by Form1Position (shell/PanelBridge).
 class MainWindowState
 {
 public:

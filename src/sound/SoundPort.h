@@ -1,5 +1,6 @@
 // What the rest of the program needs of sound: play a file on one of the four
-// channels "S1".."S4", and close them all at shutdown.
+// channels "S1".."S4", and close them all at shutdown. Implemented by
+// mdlSndAPI over an AudioBackend; tests record it.
 #pragma once
 
 #include <QString>

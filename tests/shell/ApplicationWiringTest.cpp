@@ -646,3 +646,148 @@ TEST_F(WiringTest, ControlsAndCellsNameWhatTheyShow)
 }
 
 } // namespace
+
+namespace {
+
+// Every subsystem's controls on the one operation panel: each at its place,
+// none over another (the two entry frames share theirs on purpose).
+TEST_F(WiringTest, OperationPanelControlsStandAtTheirPlacesWithoutOverlapping)
+{
+    QWidget& ctl = app.ctl();
+    EXPECT_EQ(ctl.size(), QSize(353, 173));
+    struct Place
+    {
+        const char* name;
+        QRect rect; // in the panel's client area
+    };
+    const Place places[] = {
+        {"Check1", {142, 5, 85, 25}},
+        {"Command2_0", {138, 33, 43, 50}},
+        {"Command2_1", {182, 33, 46, 50}},
+        {"grpQ_Tape", {139, 84, 86, 85}},
+        {"Frame2", {231, 4, 113, 48}},
+        {"Frame6", {230, 52, 115, 94}},
+        {"Check2", {230 + 7, 52 + 75, 101, 18}},
+        {"Label3_0", {230 + 4, 52 + 10, 65, 14}},
+        {"Label1_1", {230 + 70, 52 + 41, 38, 16}},
+        {"HScroll1_1", {230 + 9, 52 + 60, 94, 12}},
+        {"picSeirikenPrev", {361, 26, 220, 93}},
+    };
+    for (const Place& p : places) {
+        QWidget* w = in(ctl, QLatin1String(p.name));
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(QRect(w->mapTo(&ctl, QPoint(0, 0)), w->size()), p.rect) << p.name;
+    }
+    QWidget* combo = in(ctl, QStringLiteral("Combo1"));
+    EXPECT_EQ(combo->pos(), QPoint(362, 144));
+    EXPECT_EQ(combo->width(), 200);
+
+    std::vector<QWidget*> shown;
+    for (QWidget* w : ctl.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (!w->isWindow() && !w->isHidden())
+            shown.push_back(w);
+    const auto isEntryFrame = [](const QWidget* w) {
+        return w->objectName().startsWith(QStringLiteral("Frame1_"));
+    };
+    EXPECT_GE(shown.size(), 14u);
+    for (size_t i = 0; i < shown.size(); ++i) {
+        const QRect a = shown[i]->geometry();
+        // Out of view only what the preview widens the panel over.
+        if (a.left() < ctl.width()) {
+            EXPECT_TRUE(a.right() < ctl.width() &&
+                        (a.bottom() < ctl.height() || isEntryFrame(shown[i])))
+                << shown[i]->objectName().toStdString() << " leaves the panel";
+        }
+        for (size_t j = i + 1; j < shown.size(); ++j) {
+            if (isEntryFrame(shown[i]) && isEntryFrame(shown[j]))
+                continue;
+            EXPECT_FALSE(a.intersects(shown[j]->geometry()))
+                << shown[i]->objectName().toStdString() << " overlaps "
+                << shown[j]->objectName().toStdString();
+        }
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(WiringTest, VersionButtonShowsTheTextOverThePanelWithOnlyTheDisplayDisabled)
+{
+    clock.date = QDate(2031, 5, 6);
+    bool displayEnabled = true, panelEnabled = false;
+    companion.onDlg110 = [&] {
+        displayEnabled = app.form1().isEnabled();
+        panelEnabled = app.ctl().isEnabled();
+    };
+    button(QStringLiteral("Command8"))->click();
+    ASSERT_TRUE(companion.calls.contains(QStringLiteral("Call_dlg110")));
+    EXPECT_FALSE(displayEnabled);
+    EXPECT_TRUE(panelEnabled);
+    EXPECT_TRUE(app.form1().isEnabled());
+    EXPECT_EQ(companion.lastOwner, &app.ctl());
+    EXPECT_EQ(companion.dlg110Mode, 1);
+    const QStringList lines = sjis::toUnicode(companion.dlg110Text).split(QStringLiteral("\r\n"));
+    ASSERT_EQ(lines.size(), 6) << "five lines, each ending with CR LF";
+    EXPECT_EQ(lines[0], QStringLiteral("型番：") + QCoreApplication::applicationName());
+    EXPECT_EQ(lines[1], QStringLiteral("バージョン：4.0.0"));
+    EXPECT_TRUE(lines[4].endsWith(QStringLiteral("2031")));
+}
+
+TEST_F(WiringTest, ClosingTheOptionsDialogBringsTheStopNameBackEvenOverAClearedDisplay)
+{
+    const auto settingsAndOk = [&] {
+        QTimer::singleShot(0, &app.frmOption(), [&] { pressOk(); });
+        button(QStringLiteral("Command4"))->click();
+    };
+    settingsAndOk();
+    EXPECT_EQ(strip()->accessibleName(), QString()) << "no route: the strip stays empty";
+
+    ASSERT_TRUE(
+        writeBytes(dir.path() + QStringLiteral("/120.hy3"), writeFareFile(numberedRoute(3))));
+    keyRoute(QStringLiteral("120"), QStringLiteral("1"));
+    button(QStringLiteral("Command2_1"))->click();
+    button(QStringLiteral("Check1"))->click();
+    ASSERT_EQ(strip()->accessibleName(), QString());
+    settingsAndOk();
+    EXPECT_EQ(strip()->accessibleName(), QStringLiteral("停留所2"));
+    for (int k : {1, 24})
+        EXPECT_EQ(cell(k)->accessibleName(), QString()) << "cell " << k << " stays blank";
+}
+
+} // namespace
+
+namespace {
+
+// Display clear locks the entry frames, stepping, the tape group and the slider
+// frame, and nothing else of the panel; switching it off frees exactly those.
+TEST_F(WiringTest, DisplayClearLocksExactlyItsControlsOfTheWholePanel)
+{
+    ASSERT_TRUE(
+        writeBytes(dir.path() + QStringLiteral("/120.hy3"), writeFareFile(numberedRoute(3))));
+    ASSERT_TRUE(writeBytes(dir.path() + QStringLiteral("/120tp.csv"), QByteArray("a,0,0\r\n")));
+    app.options().setText(Opt::TapeDataDir, dir.path());
+    keyRoute(QStringLiteral("120"), QStringLiteral("1"));
+    ASSERT_TRUE(prompter.prompts.empty()) << prompter.texts().join(u'|').toStdString();
+
+    const QStringList locked = {"Frame1_0",   "Frame1_1",  "Command2_0",
+                                "Command2_1", "grpQ_Tape", "Frame6"};
+    std::vector<QWidget*> controls;
+    for (QWidget* w : app.ctl().findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (!w->isWindow() && !w->objectName().isEmpty())
+            controls.push_back(w);
+    ASSERT_GE(controls.size(), 14u);
+    for (QWidget* w : controls)
+        ASSERT_TRUE(w->isEnabled()) << w->objectName().toStdString() << " before";
+
+    QPushButton* clear = button(QStringLiteral("Check1"));
+    clear->click();
+    for (QWidget* w : controls)
+        EXPECT_EQ(w->isEnabled(), !locked.contains(w->objectName()))
+            << w->objectName().toStdString() << " while cleared";
+    clear->click();
+    for (QWidget* w : controls)
+        EXPECT_TRUE(w->isEnabled()) << w->objectName().toStdString() << " after";
+}
+
+} // namespace

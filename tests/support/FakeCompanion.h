@@ -40,6 +40,8 @@ public:
     int32_t Call_dlg110(QWidget* owner, int32_t mode, const QByteArray& text) override
     {
         calls << QStringLiteral("Call_dlg110");
+        if (onDlg110)
+            onDlg110();
         lastOwner = owner;
         dlg110Mode = mode;
         dlg110Text = text;
@@ -145,6 +147,7 @@ public:
     QByteArray lastTitle, lastPath;
     int32_t dlg110Mode = 0;
     QByteArray dlg110Text;
+    std::function<void()> onDlg110;               // lets a test look at the state while it is open
     std::optional<SystemTimeRecord> dlg111Leaves; // unset: cancelled
     int32_t fileFlags = -1;
     QByteArray fileFilter, fileInitialName, fileAnswer, folderAnswer;
