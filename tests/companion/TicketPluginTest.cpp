@@ -90,6 +90,12 @@ const Case kCases[] = {
          t.layout << QStringLiteral("hologram = yes");
          t.more << QStringLiteral("[printer]") << QStringLiteral("anything without an equals");
      }},
+    {"unknown_keys_may_repeat",
+     [](Text& t) {
+         t.layout << QStringLiteral("hologram = yes") << QStringLiteral("hologram = no");
+         t.more << QStringLiteral("[info]") << QStringLiteral("colour_depth = 24")
+                << QStringLiteral("colour_depth = 8");
+     }},
     {"layout_before_info",
      [](Text& t) { t.header += QStringLiteral("\n[layout]\nrow = 0, 0, 10, 10, 8, normal"); }},
     {"every_text_item", printsEverything},
