@@ -220,7 +220,7 @@ TEST(QtCompanion, FileAndFolderPickersReturnShiftJisPathsAndEmptyOnCancel)
     EXPECT_EQ(companion.Vo3FolderDlg(nullptr, "title"), QByteArray());
 }
 
-TEST(QtCompanion, PluginHostKnowsNoPlugins)
+TEST(QtCompanion, PluginQueryOfAMissingFileLeavesTheRecordZeroed)
 {
     QtCompanion companion;
     PlgInfoRecord info{};
