@@ -18,6 +18,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -139,6 +140,8 @@ int32_t QtCompanion::Call_dlg111(QWidget* owner, SystemTimeRecord& systemTime)
     auto* layout = new QVBoxLayout(&dialog);
     auto* calendar = new QCalendarWidget(&dialog);
     calendar->setObjectName(QStringLiteral("calDate"));
+    // Month and weekday names in Japanese, like the rest of the program.
+    calendar->setLocale(QLocale(QLocale::Japanese, QLocale::Japan));
     const QDate given = companion::unpackSystemTime(systemTime);
     calendar->setSelectedDate(given.isValid() ? given : QDate::currentDate());
     layout->addWidget(calendar);

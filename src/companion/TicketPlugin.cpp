@@ -32,6 +32,29 @@ struct Entry
     QString value;
 };
 
+// The keys this version reads; any other key is ignored, however often it stands.
+bool knownInfoKey(const QString& key)
+{
+    static const QStringList keys{QStringLiteral("width"),         QStringLiteral("height"),
+                                  QStringLiteral("date"),          QStringLiteral("time"),
+                                  QStringLiteral("route"),         QStringLiteral("stop"),
+                                  QStringLiteral("barcode"),       QStringLiteral("barcode_count"),
+                                  QStringLiteral("barcode_route"), QStringLiteral("route_max"),
+                                  QStringLiteral("stop_from"),     QStringLiteral("stop_to")};
+    return keys.contains(key);
+}
+
+bool knownLayoutKey(const QString& key)
+{
+    static const QStringList keys{
+        QStringLiteral("font"),   QStringLiteral("paper"),  QStringLiteral("ink"),
+        QStringLiteral("box"),    QStringLiteral("text"),   QStringLiteral("barcode"),
+        QStringLiteral("stop"),   QStringLiteral("date"),   QStringLiteral("time"),
+        QStringLiteral("route"),  QStringLiteral("ticket"), QStringLiteral("row"),
+        QStringLiteral("company")};
+    return keys.contains(key);
+}
+
 bool isComment(const QString& trimmed)
 {
     return trimmed.startsWith(u';') || trimmed.startsWith(u'#');
@@ -209,6 +232,8 @@ void Reader::readLines(QByteArrayView bytes)
         if (eq < 0)
             refuse(lineNo, QStringLiteral("expected key = value"));
         const Entry e{lineNo, trimmed.left(eq).trimmed().toLower(), trimmed.mid(eq + 1).trimmed()};
+        if (section == Section::Info ? !knownInfoKey(e.key) : !knownLayoutKey(e.key))
+            continue;
         if (section == Section::Info) {
             if (m_info.count(e.key))
                 refuse(lineNo, QStringLiteral("%1 is given twice (first on line %2)")
@@ -407,7 +432,6 @@ void Reader::layoutEntry(const Entry& e)
     } else if (k == u"company") {
         l.company = textItem(e, false);
     }
-    // Any other key belongs to a later version: ignored.
 }
 
 void Reader::consistency()

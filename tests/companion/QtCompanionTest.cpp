@@ -15,6 +15,7 @@
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -117,13 +118,17 @@ TEST(QtCompanion, DatePickerFillsTheRecordOnlyWhenChosen)
 {
     QtCompanion companion;
     SystemTimeRecord record{};
+    QString month;
     whenModal([&](QWidget* d) {
         d->findChild<QCalendarWidget*>(QStringLiteral("calDate"))
             ->setSelectedDate(QDate(2026, 12, 20));
+        // Qt's own name of the calendar's month button.
+        month = d->findChild<QToolButton*>(QStringLiteral("qt_calendar_monthbutton"))->text();
         click(d, "cmdOk");
     });
     EXPECT_NE(companion.Call_dlg111(nullptr, record), 0);
     EXPECT_EQ(record, companion::packSystemTime(QDate(2026, 12, 20)));
+    EXPECT_EQ(month, QStringLiteral("12月")) << "the calendar speaks Japanese";
 
     SystemTimeRecord untouched{};
     whenModal([&](QWidget* d) { click(d, "cmdCancel"); });
@@ -220,7 +225,7 @@ TEST(QtCompanion, FileAndFolderPickersReturnShiftJisPathsAndEmptyOnCancel)
     EXPECT_EQ(companion.Vo3FolderDlg(nullptr, "title"), QByteArray());
 }
 
-TEST(QtCompanion, PluginHostKnowsNoPlugins)
+TEST(QtCompanion, PluginQueryOfAMissingFileLeavesTheRecordZeroed)
 {
     QtCompanion companion;
     PlgInfoRecord info{};

@@ -90,6 +90,12 @@ const Case kCases[] = {
          t.layout << QStringLiteral("hologram = yes");
          t.more << QStringLiteral("[printer]") << QStringLiteral("anything without an equals");
      }},
+    {"unknown_keys_may_repeat",
+     [](Text& t) {
+         t.layout << QStringLiteral("hologram = yes") << QStringLiteral("hologram = no");
+         t.more << QStringLiteral("[info]") << QStringLiteral("colour_depth = 24")
+                << QStringLiteral("colour_depth = 8");
+     }},
     {"layout_before_info",
      [](Text& t) { t.header += QStringLiteral("\n[layout]\nrow = 0, 0, 10, 10, 8, normal"); }},
     {"every_text_item", printsEverything},
@@ -305,6 +311,37 @@ TEST(TicketPlugin, SamplePluginsAreTakenWithWhatTheyPrint)
         EXPECT_EQ(p->companies.size(), s.companies) << s.file;
         EXPECT_FALSE(p->remarks.isEmpty()) << s.file;
     }
+}
+
+// The README's complete example is the barcode sample as a person copies it:
+// the indented block, saved as Shift-JIS.
+TEST(TicketPlugin, ReadmeExampleIsTheBarcodeSample)
+{
+    QFile readme(QStringLiteral(VANTA_README));
+    ASSERT_TRUE(readme.open(QIODevice::ReadOnly | QIODevice::Text));
+    const QStringList lines = QString::fromUtf8(readme.readAll()).split(u'\n');
+    const qsizetype intro = lines.indexOf(QStringLiteral("The barcode sample in full:"));
+    ASSERT_GE(intro, 0) << "the README introduces its example";
+    QStringList example;
+    for (qsizetype i = intro + 2; i < lines.size(); ++i) {
+        const QString& line = lines[i];
+        if (!line.isEmpty() && !line.startsWith(QStringLiteral("    ")))
+            break;
+        example << line.mid(4);
+    }
+    while (!example.isEmpty() && example.constLast().isEmpty())
+        example.removeLast();
+    const QByteArray bytes = sjis::fromUnicode(example.join(u'\n') + u'\n');
+
+    const ParseResult r = parse(bytes);
+    ASSERT_TRUE(r.plugin) << r.error.line << ": " << r.error.what.toStdString();
+    const std::optional<TicketPlugin> sample =
+        load(QStringLiteral(VANTA_SAMPLE_SOURCE_DIR "/ticket-barcode.4SP"));
+    ASSERT_TRUE(sample);
+    EXPECT_EQ(r.plugin->plgInfo(), sample->plgInfo());
+    EXPECT_EQ(r.plugin->remarks, sample->remarks);
+    EXPECT_EQ(bytes, readFile(QStringLiteral(VANTA_SAMPLE_SOURCE_DIR "/ticket-barcode.4SP")))
+        << "the README shows the sample file as it is";
 }
 
 TEST(TicketPlugin, ReadsOnlyARegularFileOfAtMostTheLimit)
