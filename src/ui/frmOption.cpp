@@ -243,7 +243,7 @@ QWidget* createControl(Kind kind, const QString& caption, QWidget* parent)
 {
     switch (kind) {
     case Kind::Frame:
-        return new QGroupBox(caption, parent);
+        return new Frame(caption, parent);
     case Kind::Label: {
         // Labels wrap at their width and start at their top.
         auto* l = new CaptionLabel(caption, parent);

@@ -388,6 +388,40 @@ TEST_F(frmOptionTest, EachPageShowsEveryControlAsLaidOut)
     EXPECT_NE(get<QLabel>("Label10")->frameShape(), QFrame::NoFrame);
 }
 
+// A frame's top edge runs through the middle of its caption, so that the
+// controls placed just under the caption (from 11 pixels down) stay clear of it.
+TEST_F(frmOptionTest, FrameEdgesRunAboveTheControlsInside)
+{
+    const QColor grey(0xC0, 0xC0, 0xC0);
+    const QList<QGroupBox*> frames = dialog.findChildren<QGroupBox*>();
+    ASSERT_EQ(frames.size(), 19);
+    for (QGroupBox* frame : frames) {
+        SCOPED_TRACE(frame->objectName().toStdString());
+        QImage image(frame->size(), QImage::Format_RGB32);
+        image.fill(grey);
+        frame->render(&image, QPoint(), QRegion(), QWidget::DrawWindowBackground);
+        // The edge: the first row that is mostly not the dialog's grey.
+        int edge = -1;
+        for (int y = 0; y < image.height() && edge < 0; ++y) {
+            int other = 0;
+            for (int x = 0; x < image.width(); ++x)
+                other += image.pixelColor(x, y) != grey;
+            if (other > image.width() / 2)
+                edge = y;
+        }
+        ASSERT_GE(edge, 0) << "no edge drawn";
+        for (QWidget* inside : frame->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            EXPECT_GT(inside->y(), edge) << inside->objectName().toStdString();
+        if (!frame->title().isEmpty()) {
+            bool ink = false;
+            for (int y = 0; y < edge && !ink; ++y)
+                for (int x = 0; x < image.width() && !ink; ++x)
+                    ink = image.pixelColor(x, y) != grey;
+            EXPECT_TRUE(ink) << "the caption is not drawn above the edge";
+        }
+    }
+}
+
 TEST_F(frmOptionTest, ListsHoldTheirEntries)
 {
     auto* style = get<QComboBox>("Combo2");
