@@ -446,7 +446,9 @@ void frmOption::buildControls()
     covers("Label1_2", {"Combo1"});
 
     // A tick box that stands in for its frame's caption hides the frame's edge.
-    control(QStringLiteral("Check1"))->setAutoFillBackground(true);
+    QWidget* check1 = control(QStringLiteral("Check1"));
+    check1->setBackgroundRole(QPalette::Window); // a tick box fills with the button colour
+    check1->setAutoFillBackground(true);
     setBackground(control(QStringLiteral("Label12")), QColor(255, 255, 0));
 
     auto* date = control<CaptionLabel>(QStringLiteral("Label10"));

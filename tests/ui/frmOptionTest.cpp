@@ -386,6 +386,10 @@ TEST_F(frmOptionTest, EachPageShowsEveryControlAsLaidOut)
     EXPECT_TRUE(get("Label12")->autoFillBackground());
     EXPECT_TRUE(get<QLabel>("Label10")->alignment() & Qt::AlignRight);
     EXPECT_NE(get<QLabel>("Label10")->frameShape(), QFrame::NoFrame);
+    // The tick box standing in for Frame3's caption covers the frame's edge in the dialog's grey.
+    auto* check1 = get("Check1");
+    EXPECT_TRUE(check1->autoFillBackground());
+    EXPECT_EQ(check1->palette().color(check1->backgroundRole()), QColor(0xC0, 0xC0, 0xC0));
 }
 
 // A frame's top edge runs through the middle of its caption, so that the
