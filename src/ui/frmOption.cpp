@@ -623,10 +623,12 @@ void frmOption::Command3_Click(int index)
 
 void frmOption::Command10_Click(int index)
 {
-    // The desktop's file manager on the folder; whether it opens is not looked at.
-    const QString folder = m_options.text(optionOf(indexed("Text2", index)));
-    if (!folder.isEmpty())
-        (void)QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(folder).absoluteFilePath()));
+    // The desktop's file manager on the folder; whether it opens is not looked
+    // at. Anything but a folder is left alone: the desktop would open a file
+    // with its own program, or run it if it is a launcher.
+    const QFileInfo folder(m_options.text(optionOf(indexed("Text2", index))));
+    if (!folder.filePath().isEmpty() && folder.isDir())
+        (void)QDesktopServices::openUrl(QUrl::fromLocalFile(folder.absoluteFilePath()));
 }
 
 void frmOption::GetBtnColor(ColourButton* button)

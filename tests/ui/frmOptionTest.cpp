@@ -15,12 +15,15 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDesktopServices>
+#include <QDir>
+#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
 
@@ -791,15 +794,42 @@ TEST_F(frmOptionTest, FolderPickerFillsItsTextBoxUnlessCancelled)
     EXPECT_EQ(options.text(Opt::TapeDataDir), QStringLiteral("/tape"));
 }
 
-TEST_F(frmOptionTest, OpenFolderAsksTheDesktopAndIgnoresAnEmptyPath)
+// Only a folder is handed to the desktop: a file named in the box could be a
+// launcher that the desktop would run.
+TEST_F(frmOptionTest, OpenFolderAsksTheDesktopForFoldersOnly)
 {
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    const QString folder = root.filePath(QStringLiteral("放送"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    QFile launcher(root.filePath(QStringLiteral("run.desktop")));
+    ASSERT_TRUE(launcher.open(QIODevice::WriteOnly));
+    launcher.close();
+
     UrlRecorder recorder;
     QDesktopServices::setUrlHandler(QStringLiteral("file"), &recorder, "open");
-    click("Command10_0");
-    options.setText(Opt::TapeDataDir, QStringLiteral("/srv/放送"));
-    click("Command10_1");
+    const struct
+    {
+        const char* what;
+        QString text;
+        bool opened;
+    } cases[] = {
+        {"empty", QString(), false},
+        {"a folder", folder, true},
+        {"a file", launcher.fileName(), false},
+        {"nothing there", root.filePath(QStringLiteral("無い")), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (int i = 0; i < 2; ++i) {
+            recorder.opened.clear();
+            options.setText(i == 0 ? Opt::FareDataDir : Opt::TapeDataDir, c.text);
+            click(i == 0 ? "Command10_0" : "Command10_1");
+            EXPECT_EQ(recorder.opened,
+                      c.opened ? QList<QUrl>({QUrl::fromLocalFile(c.text)}) : QList<QUrl>());
+        }
+    }
     QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
-    EXPECT_EQ(recorder.opened, QList<QUrl>({QUrl::fromLocalFile(QStringLiteral("/srv/放送"))}));
     EXPECT_TRUE(companion.calls.isEmpty());
 }
 
