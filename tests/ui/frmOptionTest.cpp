@@ -23,6 +23,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
@@ -886,13 +887,26 @@ TEST_F(frmOptionTest, FilePickersUseTheirFiltersAndTitles)
     }
 }
 
-TEST_F(frmOptionTest, PreviewPageButtonsHaveNoActionsYet)
+// The preview page's three buttons are handled by the ticket preview: the
+// dialog only announces each press, and does nothing of its own.
+TEST_F(frmOptionTest, PreviewPageButtonsAnnounceTheirPressesOnly)
 {
     options.setTick(Opt::UseSeiriPrev, 1);
-    for (const char* b : {"Command1", "Command11", "Command7"})
-        click(b);
+    changes.clear();
+    QSignalSpy choose(&dialog, &frmOption::Command1_Click);
+    QSignalSpy clear(&dialog, &frmOption::Command11_Click);
+    QSignalSpy date(&dialog, &frmOption::Command7_Click);
+    const std::pair<const char*, QSignalSpy*> buttons[] = {
+        {"Command1", &choose}, {"Command11", &clear}, {"Command7", &date}};
+    int presses = 0;
+    for (const auto& [name, pressed] : buttons) {
+        SCOPED_TRACE(name);
+        click(name);
+        EXPECT_EQ(pressed->count(), 1);
+        EXPECT_EQ(choose.count() + clear.count() + date.count(), ++presses) << "one signal only";
+    }
     EXPECT_TRUE(companion.calls.isEmpty());
-    EXPECT_EQ(options.text(Opt::SeiriFixedDate), QStringLiteral("2026/12/20"));
+    EXPECT_TRUE(changes.empty());
 }
 
 } // namespace
