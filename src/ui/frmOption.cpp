@@ -447,7 +447,7 @@ void frmOption::buildControls()
 
     // A tick box that stands in for its frame's caption hides the frame's edge.
     QWidget* check1 = control(QStringLiteral("Check1"));
-    check1->setBackgroundRole(QPalette::Window); // a tick box fills with the button colour
+    check1->setBackgroundRole(QPalette::Window); // not its own lighter button colour
     check1->setAutoFillBackground(true);
     setBackground(control(QStringLiteral("Label12")), QColor(255, 255, 0));
 
