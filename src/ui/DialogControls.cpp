@@ -11,6 +11,7 @@
 #include <QTextLayout>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -206,6 +207,38 @@ void CaptionLabel::paintEvent(QPaintEvent*)
     drawFrame(&p);
     drawCaptionFor(*this, p, contentsRect(), text(), alignment(), QPalette::WindowText,
                    m_covers.in(*this));
+}
+
+void Frame::paintEvent(QPaintEvent*)
+{
+    constexpr int kCaptionLeft = 8;
+    constexpr int kCaptionGap = 2;
+    QPainter p(this);
+    const int step = static_cast<int>(lineStep(font()));
+    const int edge = step / 2;
+    QRect captionBox;
+    if (!title().isEmpty()) {
+        const double natural = QFontMetricsF(font(), this).horizontalAdvance(title());
+        const int room = std::max(1, width() - 2 * kCaptionLeft);
+        captionBox =
+            QRect(kCaptionLeft, 0, std::min(static_cast<int>(std::ceil(natural)), room), step);
+    }
+
+    // Shadow, then light one pixel below and right; broken where the caption stands.
+    QRegion clip(rect());
+    if (captionBox.isValid())
+        clip -= captionBox.adjusted(-kCaptionGap, 0, kCaptionGap, 0);
+    p.setClipRegion(clip);
+    const QColor back = palette().color(QPalette::Window);
+    p.setPen(back.darker(150));
+    p.drawRect(0, edge, width() - 2, height() - edge - 2);
+    p.setPen(back.lighter(133));
+    p.drawRect(1, edge + 1, width() - 2, height() - edge - 2);
+    p.setClipping(false);
+
+    if (captionBox.isValid())
+        drawCaptionFor(*this, p, captionBox, title(), Qt::AlignLeft | Qt::AlignVCenter,
+                       QPalette::WindowText);
 }
 
 void CaptionButton::paintEvent(QPaintEvent*)

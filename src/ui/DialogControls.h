@@ -8,6 +8,7 @@
 #pragma once
 
 #include <QCheckBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QList>
 #include <QPointer>
@@ -54,6 +55,19 @@ protected:
 
 private:
     BlankCovers m_covers;
+};
+
+// A frame whose etched edge runs through the middle of its caption's line,
+// the caption standing on it, so that controls placed just under the caption
+// stay clear of the edge; a frame without caption keeps its edge there too.
+class Frame final : public QGroupBox
+{
+    Q_OBJECT
+public:
+    using QGroupBox::QGroupBox;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
 };
 
 // A push button with its caption centred and wrapped inside it.

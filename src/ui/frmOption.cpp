@@ -243,7 +243,7 @@ QWidget* createControl(Kind kind, const QString& caption, QWidget* parent)
 {
     switch (kind) {
     case Kind::Frame:
-        return new QGroupBox(caption, parent);
+        return new Frame(caption, parent);
     case Kind::Label: {
         // Labels wrap at their width and start at their top.
         auto* l = new CaptionLabel(caption, parent);
@@ -446,7 +446,9 @@ void frmOption::buildControls()
     covers("Label1_2", {"Combo1"});
 
     // A tick box that stands in for its frame's caption hides the frame's edge.
-    control(QStringLiteral("Check1"))->setAutoFillBackground(true);
+    QWidget* check1 = control(QStringLiteral("Check1"));
+    check1->setBackgroundRole(QPalette::Window); // not its own lighter button colour
+    check1->setAutoFillBackground(true);
     setBackground(control(QStringLiteral("Label12")), QColor(255, 255, 0));
 
     auto* date = control<CaptionLabel>(QStringLiteral("Label10"));
@@ -621,10 +623,12 @@ void frmOption::Command3_Click(int index)
 
 void frmOption::Command10_Click(int index)
 {
-    // The desktop's file manager on the folder; whether it opens is not looked at.
-    const QString folder = m_options.text(optionOf(indexed("Text2", index)));
-    if (!folder.isEmpty())
-        (void)QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(folder).absoluteFilePath()));
+    // The desktop's file manager on the folder; whether it opens is not looked
+    // at. Anything but a folder is left alone: the desktop would open a file
+    // with its own program, or run it if it is a launcher.
+    const QFileInfo folder(m_options.text(optionOf(indexed("Text2", index))));
+    if (!folder.filePath().isEmpty() && folder.isDir())
+        (void)QDesktopServices::openUrl(QUrl::fromLocalFile(folder.absoluteFilePath()));
 }
 
 void frmOption::GetBtnColor(ColourButton* button)

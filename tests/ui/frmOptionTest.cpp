@@ -15,12 +15,16 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDesktopServices>
+#include <QDir>
+#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
 
@@ -386,6 +390,44 @@ TEST_F(frmOptionTest, EachPageShowsEveryControlAsLaidOut)
     EXPECT_TRUE(get("Label12")->autoFillBackground());
     EXPECT_TRUE(get<QLabel>("Label10")->alignment() & Qt::AlignRight);
     EXPECT_NE(get<QLabel>("Label10")->frameShape(), QFrame::NoFrame);
+    // The tick box standing in for Frame3's caption covers the frame's edge in the dialog's grey.
+    auto* check1 = get("Check1");
+    EXPECT_TRUE(check1->autoFillBackground());
+    EXPECT_EQ(check1->palette().color(check1->backgroundRole()), QColor(0xC0, 0xC0, 0xC0));
+}
+
+// A frame's top edge runs through the middle of its caption, so that the
+// controls placed just under the caption (from 11 pixels down) stay clear of it.
+TEST_F(frmOptionTest, FrameEdgesRunAboveTheControlsInside)
+{
+    const QColor grey(0xC0, 0xC0, 0xC0);
+    const QList<QGroupBox*> frames = dialog.findChildren<QGroupBox*>();
+    ASSERT_EQ(frames.size(), 19);
+    for (QGroupBox* frame : frames) {
+        SCOPED_TRACE(frame->objectName().toStdString());
+        QImage image(frame->size(), QImage::Format_RGB32);
+        image.fill(grey);
+        frame->render(&image, QPoint(), QRegion(), QWidget::DrawWindowBackground);
+        // The edge: the first row that is mostly not the dialog's grey.
+        int edge = -1;
+        for (int y = 0; y < image.height() && edge < 0; ++y) {
+            int other = 0;
+            for (int x = 0; x < image.width(); ++x)
+                other += image.pixelColor(x, y) != grey;
+            if (other > image.width() / 2)
+                edge = y;
+        }
+        ASSERT_GE(edge, 0) << "no edge drawn";
+        for (QWidget* inside : frame->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            EXPECT_GT(inside->y(), edge) << inside->objectName().toStdString();
+        if (!frame->title().isEmpty()) {
+            bool ink = false;
+            for (int y = 0; y < edge && !ink; ++y)
+                for (int x = 0; x < image.width() && !ink; ++x)
+                    ink = image.pixelColor(x, y) != grey;
+            EXPECT_TRUE(ink) << "the caption is not drawn above the edge";
+        }
+    }
 }
 
 TEST_F(frmOptionTest, ListsHoldTheirEntries)
@@ -753,15 +795,42 @@ TEST_F(frmOptionTest, FolderPickerFillsItsTextBoxUnlessCancelled)
     EXPECT_EQ(options.text(Opt::TapeDataDir), QStringLiteral("/tape"));
 }
 
-TEST_F(frmOptionTest, OpenFolderAsksTheDesktopAndIgnoresAnEmptyPath)
+// Only a folder is handed to the desktop: a file named in the box could be a
+// launcher that the desktop would run.
+TEST_F(frmOptionTest, OpenFolderAsksTheDesktopForFoldersOnly)
 {
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    const QString folder = root.filePath(QStringLiteral("放送"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    QFile launcher(root.filePath(QStringLiteral("run.desktop")));
+    ASSERT_TRUE(launcher.open(QIODevice::WriteOnly));
+    launcher.close();
+
     UrlRecorder recorder;
     QDesktopServices::setUrlHandler(QStringLiteral("file"), &recorder, "open");
-    click("Command10_0");
-    options.setText(Opt::TapeDataDir, QStringLiteral("/srv/放送"));
-    click("Command10_1");
+    const struct
+    {
+        const char* what;
+        QString text;
+        bool opened;
+    } cases[] = {
+        {"empty", QString(), false},
+        {"a folder", folder, true},
+        {"a file", launcher.fileName(), false},
+        {"nothing there", root.filePath(QStringLiteral("無い")), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (int i = 0; i < 2; ++i) {
+            recorder.opened.clear();
+            options.setText(i == 0 ? Opt::FareDataDir : Opt::TapeDataDir, c.text);
+            click(i == 0 ? "Command10_0" : "Command10_1");
+            EXPECT_EQ(recorder.opened,
+                      c.opened ? QList<QUrl>({QUrl::fromLocalFile(c.text)}) : QList<QUrl>());
+        }
+    }
     QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
-    EXPECT_EQ(recorder.opened, QList<QUrl>({QUrl::fromLocalFile(QStringLiteral("/srv/放送"))}));
     EXPECT_TRUE(companion.calls.isEmpty());
 }
 
@@ -818,13 +887,26 @@ TEST_F(frmOptionTest, FilePickersUseTheirFiltersAndTitles)
     }
 }
 
-TEST_F(frmOptionTest, PreviewPageButtonsHaveNoActionsYet)
+// The preview page's three buttons are handled by the ticket preview: the
+// dialog only announces each press, and does nothing of its own.
+TEST_F(frmOptionTest, PreviewPageButtonsAnnounceTheirPressesOnly)
 {
     options.setTick(Opt::UseSeiriPrev, 1);
-    for (const char* b : {"Command1", "Command11", "Command7"})
-        click(b);
+    changes.clear();
+    QSignalSpy choose(&dialog, &frmOption::Command1_Click);
+    QSignalSpy clear(&dialog, &frmOption::Command11_Click);
+    QSignalSpy date(&dialog, &frmOption::Command7_Click);
+    const std::pair<const char*, QSignalSpy*> buttons[] = {
+        {"Command1", &choose}, {"Command11", &clear}, {"Command7", &date}};
+    int presses = 0;
+    for (const auto& [name, pressed] : buttons) {
+        SCOPED_TRACE(name);
+        click(name);
+        EXPECT_EQ(pressed->count(), 1);
+        EXPECT_EQ(choose.count() + clear.count() + date.count(), ++presses) << "one signal only";
+    }
     EXPECT_TRUE(companion.calls.isEmpty());
-    EXPECT_EQ(options.text(Opt::SeiriFixedDate), QStringLiteral("2026/12/20"));
+    EXPECT_TRUE(changes.empty());
 }
 
 } // namespace
