@@ -4,6 +4,7 @@
 #include "shell/Application.h"
 #include "shell/QtPrompter.h"
 #include "shell/SettingsLocation.h"
+#include "shell/Translations.h"
 #include "shell/VersionText.h"
 #include "shell/frmCtl.h"
 #include "sound/ModuleSpeechEngine.h"
@@ -58,6 +59,7 @@ int main(int argc, char** argv)
     QFont::insertSubstitution(QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("IPAPGothic"));
     QFont::insertSubstitution(QStringLiteral("ＭＳ Ｐ明朝"), QStringLiteral("IPAPMincho"));
     app.setQuitOnLastWindowClosed(false);
+    installJapaneseTranslations(app);
 
     SystemClock clock;
     QtPrompter prompter;

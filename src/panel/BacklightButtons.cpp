@@ -49,7 +49,12 @@ BacklightButtons::BacklightButtons(const OptionModel& options, Prompter& prompte
         b->setAccessibleName(b->text());
         b->setCheckable(true);
         b->setGeometry(6 + 34 * i, 18, 33, 25);
-        paint(b, QPalette::ButtonText, kLooks[i].text);
+        // The caption's colour while enabled; a disabled panel greys it as
+        // it greys the other buttons.
+        QPalette pal = b->palette();
+        pal.setColor(QPalette::Active, QPalette::ButtonText, kLooks[i].text);
+        pal.setColor(QPalette::Inactive, QPalette::ButtonText, kLooks[i].text);
+        b->setPalette(pal);
         group->addButton(b, i);
         connect(b, &QPushButton::clicked, this,
                 [this, i] { Option4_Click(static_cast<int16_t>(i)); });

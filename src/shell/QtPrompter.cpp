@@ -1,11 +1,15 @@
 #include "shell/QtPrompter.h"
 
+#include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
 
 PromptAnswer QtPrompter::ask(const Prompt& prompt)
 {
-    QMessageBox box(m_parent);
+    // Over the dialog in front when one is open (the options), so that the
+    // message stands beside what caused it.
+    QWidget* modal = QApplication::activeModalWidget();
+    QMessageBox box(modal ? modal : m_parent.data());
     box.setWindowTitle(prompt.caption);
     box.setText(prompt.text);
     switch (prompt.icon) {

@@ -76,6 +76,11 @@ TEST_F(BacklightButtonsTest, FrameAndButtonsAsOnThePanel)
         EXPECT_EQ(b->text(), QLatin1String(looks[i].caption));
         EXPECT_EQ(b->accessibleName(), QLatin1String(looks[i].caption));
         EXPECT_EQ(b->palette().color(QPalette::ButtonText), looks[i].text) << i;
+        // A disabled panel greys the caption, as it greys every other button.
+        if (i != 0) {
+            EXPECT_NE(b->palette().color(QPalette::Disabled, QPalette::ButtonText), looks[i].text)
+                << i;
+        }
         EXPECT_TRUE(frame.rect().contains(b->geometry())) << i;
         EXPECT_EQ(b->isChecked(), i == 0) << i;
     }
