@@ -9,6 +9,7 @@
 #include "shell/PanelBridge.h"
 
 #include "FakeClock.h"
+#include "PaintCounter.h"
 #include "RecordingPrompter.h"
 #include "RecordingRouteDisplay.h"
 #include "RecordingSoundPort.h"
@@ -24,16 +25,6 @@
 namespace {
 
 constexpr int kRows = 40;
-
-struct PaintCounter : QObject
-{
-    long paints = 0;
-    bool eventFilter(QObject*, QEvent* e) override
-    {
-        paints += e->type() == QEvent::Paint;
-        return false;
-    }
-};
 
 struct Result
 {

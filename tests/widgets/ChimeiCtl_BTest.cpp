@@ -2,10 +2,11 @@
 // and the scroll driven through a clock the test moves.
 #include "widgets/ChimeiCtl_B.h"
 #include "ManualScrollTime.h"
+#include "PaintCounter.h"
 
-#include <QApplication>
 #include "text/Sjis.h"
 #include "widgets/GlyphRenderer.h"
+#include <QApplication>
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -223,15 +224,7 @@ TEST_F(ChimeiCtlTest, TheSameStandingNameAgainPaintsNothing)
     chimei.show();
     chimei.SetChimei(QStringLiteral("駅前"));
     QApplication::processEvents();
-    struct PaintCounter : QObject
-    {
-        int paints = 0;
-        bool eventFilter(QObject*, QEvent* e) override
-        {
-            paints += e->type() == QEvent::Paint;
-            return false;
-        }
-    } counter;
+    PaintCounter counter;
     QWidget* window = chimei.findChild<QWidget*>(QStringLiteral("Picture2"));
     ASSERT_NE(window, nullptr);
     window->installEventFilter(&counter);

@@ -2,6 +2,8 @@
 // lit, unlit or background, cell by cell.
 #include "widgets/Q_Degit.h"
 
+#include "PaintCounter.h"
+
 #include <QApplication>
 #include <QCryptographicHash>
 #include <QMouseEvent>
@@ -245,15 +247,7 @@ TEST(DegitPaint, ZeroSettingsWaitForTheNextRedrawAndDoNotRepaint)
     d.show();
     QApplication::processEvents();
 
-    struct PaintCounter : QObject
-    {
-        int paints = 0;
-        bool eventFilter(QObject*, QEvent* e) override
-        {
-            paints += e->type() == QEvent::Paint;
-            return false;
-        }
-    } counter;
+    PaintCounter counter;
     d.installEventFilter(&counter);
 
     d.setShift(1);
@@ -352,15 +346,7 @@ TEST(DegitPaint, RepeatedWritesOfWhatTheCellShowsDoNotRepaint)
     d.setValue(120);
     d.show();
     QApplication::processEvents();
-    struct PaintCounter : QObject
-    {
-        int paints = 0;
-        bool eventFilter(QObject*, QEvent* e) override
-        {
-            paints += e->type() == QEvent::Paint;
-            return false;
-        }
-    } counter;
+    PaintCounter counter;
     d.installEventFilter(&counter);
 
     d.setValue(120);
