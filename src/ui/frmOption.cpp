@@ -43,7 +43,7 @@ enum class Kind
     NotesBox,
 };
 
-struct ControlSpec
+struct ControlRow
 {
     const char* name;
     const char* parent; // "frmOption" for the window itself
@@ -73,10 +73,10 @@ QString fw(int n)
 // control that lies over another (a tick box on a frame's edge, a list in a
 // caption's blank, a caption over its highlight bar) comes after it.
 // clang-format off
-std::vector<ControlSpec> controlTable()
+std::vector<ControlRow> controlTable()
 {
     using K = Kind;
-    std::vector<ControlSpec> c = {
+    std::vector<ControlRow> c = {
         // The pages, one above the other, and the page buttons.
         {"Frame1_0", "frmOption", K::Frame, t("運賃データと放送用データ"), {97, 5, 533, 333}},
         {"Frame1_1", "frmOption", K::Frame, t("パネルと整理券番号表示"), {97, 5, 533, 333}},
@@ -368,7 +368,7 @@ template <class T> T* frmOption::control(const QString& name) const
 void frmOption::buildControls()
 {
     m_controls.insert(objectName(), this);
-    for (const ControlSpec& c : controlTable()) {
+    for (const ControlRow& c : controlTable()) {
         QWidget* parent = m_controls.value(QLatin1String(c.parent));
         Q_ASSERT_X(parent, "frmOption", c.parent);
         QWidget* w = createControl(c.kind, c.caption, parent);
