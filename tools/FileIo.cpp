@@ -1,6 +1,7 @@
 #include "tools/FileIo.h"
 
 #include "core/RegularFile.h"
+#include "core/UniqueFd.h"
 
 #include <QFile>
 
@@ -42,30 +43,6 @@ std::optional<QByteArray> nativeName(const QString& path)
         return std::nullopt;
     return native;
 }
-
-class Fd
-{
-public:
-    explicit Fd(int fd) : m_fd(fd) {}
-    ~Fd()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    int get() const { return m_fd; }
-    // Closes now; the error number, or 0.
-    int close()
-    {
-        const int rc = ::close(m_fd);
-        m_fd = -1;
-        return rc == 0 ? 0 : errno;
-    }
-
-private:
-    int m_fd;
-};
 
 // A temporary file written in full and flushed to disk, not yet renamed.
 struct Pending
@@ -135,7 +112,7 @@ std::optional<QString> writeTemporary(const QString& path, const QByteArray& byt
     const QByteArray folder = slash < 0 ? QByteArray(".") : pending.target.left(slash + 1);
     const QByteArray base = slash < 0 ? pending.target : pending.target.mid(slash + 1);
     QByteArray temporary = (slash < 0 ? QByteArray() : folder) + '.' + base + ".XXXXXX";
-    Fd fd(::mkostemp(temporary.data(), O_CLOEXEC));
+    UniqueFd fd(::mkostemp(temporary.data(), O_CLOEXEC));
     if (fd.get() < 0)
         return failed(errno);
     pending.temporary = temporary;
@@ -149,7 +126,7 @@ std::optional<QString> writeTemporary(const QString& path, const QByteArray& byt
     }
     int e = ::fchmod(fd.get(), mode) == 0 ? 0 : errno;
     if (e == 0) {
-        if (auto writeError = writeAll(fd.get(), bytes)) {
+        if (auto writeError = hy3::writeAll(fd.get(), bytes)) {
             ::unlink(temporary.constData());
             return QStringLiteral("%1: cannot write: %2").arg(path, *writeError);
         }
@@ -200,18 +177,8 @@ std::optional<QString> readRegularFile(const QString& path, qint64 limit, Longer
 
 std::optional<QString> writeAll(int fd, QByteArrayView bytes)
 {
-    qsizetype done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n =
-            ::write(fd, bytes.data() + done, static_cast<size_t>(bytes.size() - done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            return reason(errno);
-        if (n == 0)
-            return reason(EIO);
-        done += n;
-    }
+    if (const int e = ::writeAll(fd, bytes))
+        return reason(e);
     return std::nullopt;
 }
 

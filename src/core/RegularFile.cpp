@@ -1,6 +1,7 @@
 #include "core/RegularFile.h"
 
 #include "core/Errors.h"
+#include "core/UniqueFd.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -13,27 +14,6 @@
 
 namespace regularfile {
 
-namespace {
-
-class Fd
-{
-public:
-    explicit Fd(int fd) : m_fd(fd) {}
-    ~Fd()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    int get() const { return m_fd; }
-
-private:
-    int m_fd;
-};
-
-} // namespace
-
 Read read(const QString& path, qint64 limit, Longer longer)
 {
     Read r;
@@ -44,7 +24,7 @@ Read read(const QString& path, qint64 limit, Longer longer)
     }
     // Without O_CREAT asking for a missing file never leaves one behind;
     // O_NONBLOCK keeps a named pipe in the file's place from hanging the open.
-    Fd fd(::open(native.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+    UniqueFd fd(::open(native.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
     if (fd.get() < 0) {
         r.status = Status::OpenFailed;
         r.osError = errno;

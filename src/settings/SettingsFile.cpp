@@ -4,6 +4,7 @@
 #include "settings/SettingsFile.h"
 
 #include "core/RegularFile.h"
+#include "core/UniqueFd.h"
 
 #include <QDir>
 #include <QFile>
@@ -35,56 +36,6 @@ AppError saveError(int e)
 bool usableName(const QString& path)
 {
     return !path.isEmpty() && !path.contains(QChar(u'\0'));
-}
-
-class Fd
-{
-public:
-    explicit Fd(int fd = -1) : m_fd(fd) {}
-    ~Fd()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-
-    int get() const { return m_fd; }
-    void reset(int fd)
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-        m_fd = fd;
-    }
-    // Closes now: 0, or the error close reports (a network file system reports
-    // late write errors here).
-    int close()
-    {
-        const int fd = m_fd;
-        m_fd = -1;
-        return ::close(fd) == 0 ? 0 : errno;
-    }
-
-private:
-    int m_fd;
-};
-
-int writeAll(int fd, QByteArrayView bytes)
-{
-    qsizetype done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n =
-            ::write(fd, bytes.data() + done, static_cast<size_t>(bytes.size() - done));
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return errno;
-        }
-        if (n == 0)
-            return ENOSPC;
-        done += n;
-    }
-    return 0;
 }
 
 constexpr int kSuffixLength = 6;
@@ -119,7 +70,7 @@ void removeLeftovers(const QString& folder, const QString& prefix)
 
 constexpr int kNameAttempts = 100;
 
-int createNamed(const QString& folder, const QString& prefix, Fd& fd, QByteArray& named)
+int createNamed(const QString& folder, const QString& prefix, UniqueFd& fd, QByteArray& named)
 {
     for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
         const QByteArray name = QFile::encodeName(pendingName(folder, prefix));
@@ -158,7 +109,7 @@ int linkNamed(int fd, const QString& folder, const QString& prefix, QByteArray& 
 int writeNew(const QString& folder, const QString& prefix, QByteArrayView bytes, const mode_t* mode,
              bool tryUnnamed, QByteArray& named)
 {
-    Fd fd;
+    UniqueFd fd;
     bool unnamed = false;
     if (tryUnnamed) {
         fd.reset(
@@ -193,7 +144,7 @@ int writeNew(const QString& folder, const QString& prefix, QByteArrayView bytes,
 
 void syncFolder(const QString& folder)
 {
-    Fd fd(::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    UniqueFd fd(::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (fd.get() >= 0)
         (void)::fsync(fd.get());
 }
@@ -213,10 +164,6 @@ QString followLinks(const QString& path)
 ReadResult readWhole(const QString& path, qsizetype maxBytes)
 {
     ReadResult r;
-    if (!usableName(path)) {
-        r.error = AppError(err::BadFileName);
-        return r;
-    }
     // A pipe or device in the file's place must not hang the start.
     regularfile::Read file = regularfile::read(path, maxBytes, regularfile::Longer::ReadStart);
     switch (file.status) {
