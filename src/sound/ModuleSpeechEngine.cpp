@@ -2,6 +2,7 @@
 // initialised twice in one process, and its threads run code inside it.
 #include "sound/ModuleSpeechEngine.h"
 
+#include "sound/ModulePath.h"
 #include "sound/SpeechModule.h"
 
 #include <QFile>
@@ -16,12 +17,8 @@
 
 ModuleSpeechEngine::Paths ModuleSpeechEngine::defaultPaths()
 {
-    const QString exe = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
-    const QString dir = QFileInfo(exe).path() + QLatin1Char('/');
-    const QString name = QStringLiteral(VANTA_SPEECH_MODULE_NAME);
-    return {{dir + QStringLiteral(VANTA_SOUND_MODULE_RELDIR) + QLatin1Char('/') + name, dir + name},
-            QStringLiteral(VANTA_ESPEAK_DATA),
-            QStringLiteral("/var/lib/mecab/dic/ipadic-utf8")};
+    return {moduleCandidates(QStringLiteral(VANTA_SPEECH_MODULE_NAME)),
+            QStringLiteral(VANTA_ESPEAK_DATA), QStringLiteral("/var/lib/mecab/dic/ipadic-utf8")};
 }
 
 std::unique_ptr<SpeechEngine> ModuleSpeechEngine::create(AudioBackend& audio, const Paths& paths)

@@ -3,6 +3,8 @@
 // handlers run code inside it.
 #include "sound/SdlAudioBackend.h"
 
+#include "sound/ModulePath.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
@@ -14,9 +16,6 @@
 
 #ifndef VANTA_SOUND_MODULE_NAME
 #error "VANTA_SOUND_MODULE_NAME names the mixer module's file"
-#endif
-#ifndef VANTA_SOUND_MODULE_RELDIR
-#error "VANTA_SOUND_MODULE_RELDIR is the installed module folder relative to the executable's"
 #endif
 
 SdlAudioBackend::SdlAudioBackend() : SdlAudioBackend(Options{}) {}
@@ -32,13 +31,7 @@ SdlAudioBackend::~SdlAudioBackend()
 
 QStringList SdlAudioBackend::moduleCandidates()
 {
-    const QString exeDir = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
-    const QString dir = QFileInfo(exeDir).path();
-    const QString name = QStringLiteral(VANTA_SOUND_MODULE_NAME);
-    // Installed first; the build tree keeps the module beside the executable.
-    return {dir + QLatin1Char('/') + QStringLiteral(VANTA_SOUND_MODULE_RELDIR) + QLatin1Char('/') +
-                name,
-            dir + QLatin1Char('/') + name};
+    return ::moduleCandidates(QStringLiteral(VANTA_SOUND_MODULE_NAME));
 }
 
 void SdlAudioBackend::startLocked() const
