@@ -204,8 +204,6 @@ const QImage& cellImage(const CellLook& look)
 Q_Degit::Q_Degit(QWidget* parent) : QWidget(parent)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
-    // Nothing is drawn until the first redrawing write: only the background.
-    m_blankBack = m_model.BackColor();
     applySize();
 }
 
@@ -335,7 +333,8 @@ void Q_Degit::renderSurface() const
     if (m_surface.size() != size)
         m_surface = QImage(size, QImage::Format_RGB32);
     if (!m_shown) {
-        m_surface.fill(colourOf(m_blankBack));
+        // Nothing is drawn before the first redrawing write: the design background.
+        m_surface.fill(colourOf(degit::DegitModel().BackColor()));
         return;
     }
     const Shown& s = *m_shown;

@@ -128,7 +128,6 @@ private:
 
     degit::DegitModel m_model;
     std::optional<Shown> m_shown; // empty until the first redrawing write
-    uint32_t m_blankBack = 0;     // the background shown before it
     mutable QImage m_surface;
     mutable bool m_dirty = true;
     Companion* m_companion = nullptr;
