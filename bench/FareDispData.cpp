@@ -27,19 +27,19 @@ public:
     void setCellValue(int cell, const QVariant& value) override { cells[cell] = value; }
     void ResetDegit(int, bool) override {}
     void processPendingEvents() override {}
-    void SetChimei(const QString& name) override { chimei = name; }
+    void SetChimei(const QString& name) override { stopName = name; }
     void LoadTapeData(const QString&, const QString&) override {}
     bool TapeAvailable() const override { return false; }
     void setTapeGroupEnabled(bool) override {}
     void clearPreview() override {}
-    void drawPreview(const SeirikenDraw&) override {}
+    void drawPreview(const TicketDraw&) override {}
     void stopClockTimer() override {}
     void setClockCellsBlank() override {}
     void startClockTimerIfVisible() override {}
     void setSliderFrameEnabled(bool) override {}
 
     std::array<QVariant, 25> cells;
-    QString chimei;
+    QString stopName;
 };
 
 class NoEntry final : public EntryPanel

@@ -53,6 +53,6 @@ public:
     virtual int32_t VO4_SetCorpAddList(const QByteArray& path, QWidget* comboBox) = 0;
     virtual int32_t VO4_DrawSeiriken(const QByteArray& path, QPaintDevice* dc,
                                      const QByteArray& stopName, const QByteArray& date,
-                                     const QByteArray& time, int32_t route, int16_t seiriNum,
+                                     const QByteArray& time, int32_t route, int16_t ticketNumber,
                                      int16_t row, int16_t corpIndex) = 0;
 };

@@ -268,7 +268,7 @@ int32_t QtCompanion::VO4_SetCorpAddList(const QByteArray& path, QWidget* comboBo
 
 int32_t QtCompanion::VO4_DrawSeiriken(const QByteArray& path, QPaintDevice* dc,
                                       const QByteArray& stopName, const QByteArray& date,
-                                      const QByteArray& time, int32_t route, int16_t seiriNum,
+                                      const QByteArray& time, int32_t route, int16_t ticketNumber,
                                       int16_t row, int16_t corpIndex)
 {
     if (!dc)
@@ -284,7 +284,7 @@ int32_t QtCompanion::VO4_DrawSeiriken(const QByteArray& path, QPaintDevice* dc,
                               sjis::toUnicode(date),
                               sjis::toUnicode(time),
                               route,
-                              seiriNum,
+                              ticketNumber,
                               row,
                               corpIndex};
     paintTicket(painter, *plugin, fields);

@@ -30,7 +30,7 @@ public:
     int32_t VO4_SetCorpAddList(const QByteArray& path, QWidget* comboBox) override;
     int32_t VO4_DrawSeiriken(const QByteArray& path, QPaintDevice* dc, const QByteArray& stopName,
                              const QByteArray& date, const QByteArray& time, int32_t route,
-                             int16_t seiriNum, int16_t row, int16_t corpIndex) override;
+                             int16_t ticketNumber, int16_t row, int16_t corpIndex) override;
 
 private:
     QString m_lastFolder; // where the next file picker opens

@@ -106,13 +106,13 @@ void paintTicket(QPainter& p, const TicketPlugin& plugin, const TicketFields& f)
     item(l.date, f.date);
     item(l.time, f.time);
     item(l.route, QString::number(f.route));
-    item(l.ticket, QString::number(f.seiriNum));
+    item(l.ticket, QString::number(f.ticketNumber));
     item(l.row, QString::number(f.row));
     if (f.corpIndex >= 0 && f.corpIndex < plugin.companies.size())
         item(l.company, plugin.companies.at(f.corpIndex));
 
     for (const BarcodeItem& b : l.barcodes) {
-        const int value = b.data == BarcodeData::Ticket ? f.seiriNum
+        const int value = b.data == BarcodeData::Ticket ? f.ticketNumber
                           : b.data == BarcodeData::Row  ? f.row
                                                         : f.route;
         drawBarcode(p, b, value, ink);

@@ -18,7 +18,7 @@ struct TicketFields
     QString date;
     QString time;
     int32_t route = 0;
-    int16_t seiriNum = 0;
+    int16_t ticketNumber = 0;
     int16_t row = 0;
     int16_t corpIndex = -1; // -1 or beyond the list: no company name
 };

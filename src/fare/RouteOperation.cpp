@@ -262,13 +262,13 @@ void RouteOperation::DispData(int16_t row)
     const QString date = ticketDate();
     m_s.preview.clearPreview();
     if (o.tick(Opt::UseSeiriPrev) == 1) {
-        SeirikenDraw draw;
+        TicketDraw draw;
         draw.plgPath = o.text(Opt::SeiriPlgPath);
         draw.stopName = rec.StopName;
         draw.date = date;
         draw.time = clocktext::hhmmss(m_s.clock.now());
         draw.route = routerules::numericValue(m_s.data.RouteNo());
-        draw.seiriNum = rec.SeiriNum;
+        draw.ticketNumber = rec.SeiriNum;
         draw.row = row;
         m_s.preview.drawPreview(draw);
     }

@@ -7,14 +7,14 @@
 #include <cstdint>
 
 // The arguments of one ticket-preview drawing, in the plug-in's order.
-struct SeirikenDraw
+struct TicketDraw
 {
     QString plgPath;   // SeiriPlgPath
     QString stopName;  // StopName of the row shown
     QString date;      // the ticket date text
     QString time;      // "hh:mm:ss", 24-hour
     int32_t route = 0; // numeric value of RouteNo
-    int16_t seiriNum = 0;
+    int16_t ticketNumber = 0;
     int16_t row = 0;
 };
 
@@ -26,5 +26,5 @@ public:
     virtual void clearPreview() = 0;
     // Draws the ticket through the plug-in, with the company chosen in the
     // panel's company list, and refreshes the preview.
-    virtual void drawPreview(const SeirikenDraw& draw) = 0;
+    virtual void drawPreview(const TicketDraw& draw) = 0;
 };

@@ -23,14 +23,14 @@ const QString kCloseTip = QStringLiteral("整理券プレビューを隠しま�
 
 } // namespace
 
-SeirikenPicture::SeirikenPicture(QWidget* parent) : QWidget(parent)
+TicketPicture::TicketPicture(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("picSeirikenPrev"));
     setAttribute(Qt::WA_OpaquePaintEvent);
     setPictureSize(QSize(220, 93));
 }
 
-void SeirikenPicture::setPictureSize(const QSize& size)
+void TicketPicture::setPictureSize(const QSize& size)
 {
     m_image = QImage(size, QImage::Format_RGB32);
     m_image.fill(Qt::white);
@@ -38,19 +38,19 @@ void SeirikenPicture::setPictureSize(const QSize& size)
     update();
 }
 
-void SeirikenPicture::clear()
+void TicketPicture::clear()
 {
     m_image.fill(Qt::white);
     update();
 }
 
-void SeirikenPicture::paintEvent(QPaintEvent*)
+void TicketPicture::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.drawImage(0, 0, m_image);
 }
 
-void SeirikenPicture::mousePressEvent(QMouseEvent* event)
+void TicketPicture::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::RightButton)
         emit rightPressed(event->globalPosition().toPoint());
@@ -104,7 +104,7 @@ TicketPreviewPane::TicketPreviewPane(QWidget& panel, Companion& companion)
     m_check4->setToolTip(kOpenTip);
     m_check4->setGeometry(345, 4, 8, 165);
 
-    m_picture = new SeirikenPicture(&panel);
+    m_picture = new TicketPicture(&panel);
     m_picture->move(361, 26);
 
     m_combo1 = new QComboBox(&panel);
@@ -118,7 +118,7 @@ TicketPreviewPane::TicketPreviewPane(QWidget& panel, Companion& companion)
     m_copy->setObjectName(QStringLiteral("MnuHideCopy"));
 
     connect(m_check4, &QAbstractButton::toggled, this, [this] { Check4_Click(); });
-    connect(m_picture, &SeirikenPicture::rightPressed, m_menu,
+    connect(m_picture, &TicketPicture::rightPressed, m_menu,
             [this](const QPoint& at) { m_menu->popup(at); });
     connect(m_copy, &QAction::triggered, this, [this] { MnuHideCopy_Click(); });
 }
@@ -128,12 +128,12 @@ void TicketPreviewPane::clearPreview()
     m_picture->clear();
 }
 
-void TicketPreviewPane::drawPreview(const SeirikenDraw& draw)
+void TicketPreviewPane::drawPreview(const TicketDraw& draw)
 {
     // The result is not looked at: a failing plug-in leaves what it drew.
     m_companion.VO4_DrawSeiriken(sjis::fromUnicode(draw.plgPath), &m_picture->image(),
                                  sjis::fromUnicode(draw.stopName), sjis::fromUnicode(draw.date),
-                                 sjis::fromUnicode(draw.time), draw.route, draw.seiriNum, draw.row,
+                                 sjis::fromUnicode(draw.time), draw.route, draw.ticketNumber, draw.row,
                                  static_cast<int16_t>(m_combo1->currentIndex()));
     m_picture->update();
 }

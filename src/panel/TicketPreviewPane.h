@@ -21,11 +21,11 @@ class QLabel;
 class QMenu;
 
 // picSeirikenPrev: white, no border, keeps its drawing, sized to its picture.
-class SeirikenPicture final : public QWidget
+class TicketPicture final : public QWidget
 {
     Q_OBJECT
 public:
-    explicit SeirikenPicture(QWidget* parent = nullptr);
+    explicit TicketPicture(QWidget* parent = nullptr);
 
     QImage& image() { return m_image; }
     const QImage& image() const { return m_image; }
@@ -67,7 +67,7 @@ public:
 
     // TicketPreview
     void clearPreview() override;
-    void drawPreview(const SeirikenDraw& draw) override;
+    void drawPreview(const TicketDraw& draw) override;
 
     // PlginPreview
     void setPreviewSize(int width, int height) override;
@@ -79,7 +79,7 @@ public:
     void setPreviewOpen(bool open);
 
     PreviewToggle* Check4() const { return m_check4; }
-    SeirikenPicture* picSeirikenPrev() const { return m_picture; }
+    TicketPicture* picSeirikenPrev() const { return m_picture; }
     QComboBox* Combo1() const { return m_combo1; }
     QMenu* MnuHide() const { return m_menu; }
     QAction* MnuHideCopy() const { return m_copy; }
@@ -92,7 +92,7 @@ private:
     Companion& m_companion;
     QLabel* m_caption;
     PreviewToggle* m_check4;
-    SeirikenPicture* m_picture;
+    TicketPicture* m_picture;
     QComboBox* m_combo1;
     QMenu* m_menu;
     QAction* m_copy;

@@ -74,8 +74,8 @@
     X(SoundFile6,          "SoundFile(6)",        Text,         0,   0,        None,          "txtSelectSound_6") \
     X(UseSeiriPrev,        "UseSeiriPrev",        Tick,         0,   0,        None,          "chkUseSeiriPrev")  \
     X(SeiriPlgPath,        "SeiriPlgPath",        Text,         0,   0,        None,          "txtSeiriPlgDir")   \
-    X(SeiriDateAtPrint,    "SeiriDateAtPrint",    Choice,       0,   -1,       SeiriDate,     "Option4_0")        \
-    X(SeiriDateAtRouteSet, "SeiriDateAtRouteSet", Choice,       0,   0,        SeiriDate,     "Option4_1")        \
-    X(SeiriDateFixed,      "SeiriDateFixed",      Choice,       0,   0,        SeiriDate,     "Option4_2")        \
+    X(SeiriDateAtPrint,    "SeiriDateAtPrint",    Choice,       0,   -1,       TicketDate,     "Option4_0")        \
+    X(SeiriDateAtRouteSet, "SeiriDateAtRouteSet", Choice,       0,   0,        TicketDate,     "Option4_1")        \
+    X(SeiriDateFixed,      "SeiriDateFixed",      Choice,       0,   0,        TicketDate,     "Option4_2")        \
     X(SeiriFixedDate,      "SeiriFixedDate",      Text,         0,   0,        None,          "Label10")
 // clang-format on

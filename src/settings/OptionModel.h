@@ -48,9 +48,9 @@ enum class ChoiceGroup
     StepSoundPlay, // sync / async
     TapeSound,     // always / by flag
     TapeSoundPlay, // sync / async
-    SeiriDate,     // at print / at route setting / fixed
+    TicketDate,     // at print / at route setting / fixed
 };
-inline constexpr int kChoiceGroupCount = static_cast<int>(ChoiceGroup::SeiriDate) + 1;
+inline constexpr int kChoiceGroupCount = static_cast<int>(ChoiceGroup::TicketDate) + 1;
 
 struct OptionTraits
 {

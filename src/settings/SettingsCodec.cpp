@@ -97,7 +97,7 @@ template <class Records, class Io> void tailFields(Records& r, Io&& io)
         io(colour);
 }
 
-template <class Records, class Io> void degitFields(Records& r, Io&& io)
+template <class Records, class Io> void digitFields(Records& r, Io&& io)
 {
     for (auto& d : r.degitInfo) {
         io(d.Shift);
@@ -120,7 +120,7 @@ QByteArray encode(const SettingsRecords& r)
     forEachOptionField(r.optionInfo, [&put](Opt, const auto& field) { put(field); });
     tailFields(r, put);
     w.integer(kWrittenDegitCount);
-    degitFields(r, put);
+    digitFields(r, put);
     return w.take();
 }
 
@@ -140,7 +140,7 @@ Decoded decode(QByteArrayView bytes)
     tailFields(r, get);
     const int16_t storedCount = in.integer<int16_t>();
     // Exactly 24 entries, whatever the stored count says.
-    degitFields(r, get);
+    digitFields(r, get);
 
     out.length = in.position();
     if (in.isShort()) {

@@ -167,7 +167,7 @@ void SetOptionInfo(OptionModel& model, const OptionInfo& r, OptionHooks& hooks)
         if (id == Opt::PanelPath2)
             hooks.backlightSwitch(hooks.selectedBacklight());
         if (id == Opt::DegitLitColor)
-            hooks.applyDegitPreviewColours();
+            hooks.applyDigitPreviewColours();
     }
     // The path as the store now holds it; the result is not looked at.
     (void)hooks.SetPlgin(model.text(Opt::SeiriPlgPath));

@@ -26,7 +26,7 @@ public:
     // The operation panel's backlight switch (Option4 Click) for that index.
     virtual void backlightSwitch(int index) { (void)index; }
     // The dialog's preview cell Q_Degit1 takes the three digit colours.
-    virtual void applyDegitPreviewColours() {}
+    virtual void applyDigitPreviewColours() {}
     // Loads the ticket plug-in; 0 = rejected. An empty path loads nothing.
     virtual int32_t SetPlgin(const QString& path)
     {

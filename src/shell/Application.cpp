@@ -25,7 +25,7 @@
 #include "text/Sjis.h"
 #include "ui/SetProp.h"
 #include "widgets/ChimeiCtl_B.h"
-#include "widgets/DegitSettingsFlow.h"
+#include "widgets/DigitSettingsFlow.h"
 #include "widgets/Q_Degit.h"
 #include "widgets/ScrollSliders.h"
 
@@ -225,7 +225,7 @@ void Application::Command8_Click()
 
 void Application::Degit_DblClick(int index)
 {
-    runDegitSettingsFlow(*m_form1->Degit(index), m_form1->fareCells(), m_ctl.get());
+    runDigitSettingsFlow(*m_form1->Degit(index), m_form1->fareCells(), m_ctl.get());
 }
 
 bool Application::confirmShutdown()

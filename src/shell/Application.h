@@ -13,7 +13,7 @@
 //   FareDisplay, PanelControls, DisplayOptions, CtrlPanelState,
 //   MainWindowState      shell/PanelBridge, on Form1 and frmCtl
 //   PanelFace            shell/PanelBridge (PanelFaceBridge), for panel/BacklightButtons
-//   SeiriLabels          panel/SeiriLabelWidgets, on Form1's labels
+//   TicketLabels          panel/TicketLabelWidgets, on Form1's labels
 //   EntryPanel           fare/RouteControls
 //   TapePort             sound/mdlQ_Tape, whose controls are sound/TapeGroup
 //   TapeStepping         here, on RouteOperation::Command2_Click

@@ -32,11 +32,11 @@ Form1::Form1(Clock& clock, QWidget* parent)
     setFixedSize(panelpicture::kWidth, panelpicture::kHeight);
     setAttribute(Qt::WA_OpaquePaintEvent);
 
-    m_chimei = new ChimeiCtl_B(this);
-    m_chimei->setObjectName(QStringLiteral("ChimeiCtl"));
-    m_chimei->move(34, 23);
-    m_chimei->setForeColor(8438015);
-    m_chimei->setAppearance(0);
+    m_stopNameCtl = new ChimeiCtl_B(this);
+    m_stopNameCtl->setObjectName(QStringLiteral("ChimeiCtl"));
+    m_stopNameCtl->move(34, 23);
+    m_stopNameCtl->setForeColor(8438015);
+    m_stopNameCtl->setAppearance(0);
 
     for (int k = 1; k <= panel::kFareCells; ++k) {
         auto* cell = new Q_Degit(this);

@@ -25,7 +25,7 @@ public:
     Q_Degit* TimeDegit(int index) const { return m_timeDegit.at(static_cast<size_t>(index)); }
     // 0 is the hidden spare label, 1..24 the ticket numbers.
     QLabel* lblSeiriNum(int index) const { return m_lblSeiriNum.at(static_cast<size_t>(index)); }
-    ChimeiCtl_B* ChimeiCtl() const { return m_chimei; }
+    ChimeiCtl_B* ChimeiCtl() const { return m_stopNameCtl; }
     QTimer* Timer1() const { return m_timer1; }
 
     // The picture holders: 0 OFF (built-in picture), 1 ON1, 2 ON2.
@@ -59,7 +59,7 @@ private:
     std::array<QLabel*, panel::kCellSlots> m_lblSeiriNum{};
     std::array<QImage, 3> m_imgRes;
     QImage m_picture;
-    ChimeiCtl_B* m_chimei = nullptr;
+    ChimeiCtl_B* m_stopNameCtl = nullptr;
     QTimer* m_timer1 = nullptr;
     QPoint m_dragOffset;
     bool m_draggingByHand = false;

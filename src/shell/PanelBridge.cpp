@@ -4,7 +4,7 @@
 #include "core/Constants.h"
 #include "fare/RouteControls.h"
 #include "fare/RouteOperation.h"
-#include "panel/SeiriCaptions.h"
+#include "panel/TicketCaptions.h"
 #include "panel/SetPlgin.h"
 #include "panel/TicketPreviewPane.h"
 #include "shell/Form1.h"
@@ -142,7 +142,7 @@ void DisplayOptionsBridge::setClockCellColours(uint32_t back, uint32_t base, uin
     }
 }
 
-void DisplayOptionsBridge::setChimeiColours(uint32_t back, uint32_t fore)
+void DisplayOptionsBridge::setStopNameColours(uint32_t back, uint32_t fore)
 {
     m_form1.ChimeiCtl()->setBackColor(back);
     m_form1.ChimeiCtl()->setForeColor(fore);
@@ -180,9 +180,9 @@ void OptionHooksBridge::backlightSwitch(int index)
     m_displays.backlightSwitch(index);
 }
 
-void OptionHooksBridge::applyDegitPreviewColours()
+void OptionHooksBridge::applyDigitPreviewColours()
 {
-    m_dialog.applyDegitPreviewColours();
+    m_dialog.applyDigitPreviewColours();
 }
 
 int32_t OptionHooksBridge::SetPlgin(const QString& path)

@@ -5,7 +5,7 @@
 #include "fare/FareDisplay.h"
 #include "fare/PanelControls.h"
 #include "panel/BacklightButtons.h"
-#include "panel/SeiriLabelWidgets.h"
+#include "panel/TicketLabelWidgets.h"
 #include "panel/SetPlgin.h"
 #include "settings/Transfers.h"
 #include "ui/DisplayOptions.h"
@@ -78,7 +78,7 @@ public:
     void setLabelColour(uint32_t colour) override;
     void setFareCellColours(uint32_t back, uint32_t base, uint32_t lit) override;
     void setClockCellColours(uint32_t back, uint32_t base, uint32_t lit) override;
-    void setChimeiColours(uint32_t back, uint32_t fore) override;
+    void setStopNameColours(uint32_t back, uint32_t fore) override;
     void setChimeiFontMode(int16_t mode) override;
     void setChimeiFontBold(bool bold) override;
     int selectedBacklight() const override;
@@ -88,7 +88,7 @@ private:
     Form1& m_form1;
     BacklightButtons& m_backlight;
     Prompter& m_prompter;
-    SeiriLabelWidgets m_labels;
+    TicketLabelWidgets m_labels;
 };
 
 // The calls SetOptionInfo makes into the other windows while restoring.
@@ -102,7 +102,7 @@ public:
 
     int selectedBacklight() const override;
     void backlightSwitch(int index) override;
-    void applyDegitPreviewColours() override;
+    void applyDigitPreviewColours() override;
     int32_t SetPlgin(const QString& path) override;
 
 private:

@@ -19,7 +19,7 @@ public:
     virtual void setFareCellColours(uint32_t back, uint32_t base, uint32_t lit) = 0;
     virtual void setClockCellColours(uint32_t back, uint32_t base, uint32_t lit) = 0;
 
-    virtual void setChimeiColours(uint32_t back, uint32_t fore) = 0;
+    virtual void setStopNameColours(uint32_t back, uint32_t fore) = 0;
     virtual void setChimeiFontMode(int16_t mode) = 0; // -1 when nothing is selected
     virtual void setChimeiFontBold(bool bold) = 0;
 

@@ -25,7 +25,7 @@ void SetProp(const OptionModel& o, DisplayOptions& d)
     d.setFareCellColours(back, base, lit);
     d.setClockCellColours(back, base, lit);
 
-    d.setChimeiColours(o.colour(Opt::ChimeiBackColor), o.colour(Opt::ChimeiForeColor));
+    d.setStopNameColours(o.colour(Opt::ChimeiBackColor), o.colour(Opt::ChimeiForeColor));
     d.setChimeiFontMode(o.listPos(Opt::ChimeiFontMode));
     d.setChimeiFontBold(o.tick(Opt::ChimeiFontBold) != 0);
 

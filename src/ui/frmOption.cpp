@@ -472,7 +472,7 @@ void frmOption::buildControls()
 
     m_degit1 = control<Q_Degit>(QStringLiteral("Q_Degit1"));
     m_degit1->setValue(123);
-    applyDegitPreviewColours();
+    applyDigitPreviewColours();
 
     const QStringList fontModes = {QStringLiteral("ゴシック体"), QStringLiteral("明朝体"),
                                    QStringLiteral("漢字はゴシック、それ以外は明朝"),
@@ -569,7 +569,7 @@ void frmOption::connectHandlers()
                 [this, i] { GetBtnColor(control<ColourButton>(indexed("Command5", i))); });
         clicked(indexed("Command8", i), [this, i] {
             GetBtnColor(control<ColourButton>(indexed("Command8", i)));
-            applyDegitPreviewColours(); // whether or not the colour changed
+            applyDigitPreviewColours(); // whether or not the colour changed
         });
         clicked(indexed("Command6", i), [this, i] { Command6_Click(i); });
     }
@@ -579,7 +579,7 @@ void frmOption::connectHandlers()
     connect(&m_options, &OptionModel::changed, this, &frmOption::optionChanged);
 }
 
-void frmOption::applyDegitPreviewColours()
+void frmOption::applyDigitPreviewColours()
 {
     m_degit1->setBackColor(m_options.colour(Opt::DegitBackColor));
     m_degit1->setBaseForeColor(m_options.colour(Opt::DegitBaseColor));

@@ -43,7 +43,7 @@ public:
 
     // The preview cell takes the three digit colours: the end of a digit
     // colour button's click, and a step of the settings restore.
-    void applyDegitPreviewColours();
+    void applyDigitPreviewColours();
     Q_Degit* Q_Degit1() const { return m_degit1; }
 
     // No Cancel: Escape and a close request leave the dialog open.

@@ -3,7 +3,7 @@
 #include "widgets/ChimeiCtl_B.h"
 
 #include "text/Sjis.h"
-#include "widgets/ChimeiLayout.h"
+#include "widgets/StopNameLayout.h"
 
 #include <QPainter>
 #include <cmath>
@@ -20,7 +20,7 @@ public:
     {
         setObjectName(QStringLiteral("Picture2"));
         setAttribute(Qt::WA_OpaquePaintEvent);
-        setGeometry(0, 0, kWindowWidth, ChimeiLayout::kWindowHeight);
+        setGeometry(0, 0, kWindowWidth, StopNameLayout::kWindowHeight);
     }
 
 protected:
@@ -44,7 +44,7 @@ ChimeiCtl_B::ChimeiCtl_B(ScrollTime& time, QWidget* parent) : ChimeiCtl_B(nullpt
 ChimeiCtl_B::ChimeiCtl_B(std::unique_ptr<ElapsedScrollTime> ownTime, ScrollTime* time,
                          QWidget* parent)
     : QWidget(parent), m_ownTime(std::move(ownTime)), m_time(time ? time : m_ownTime.get()),
-      m_strip(ChimeiLayout::kWindowHeight, argbFromColorref(0x404040)), m_window(new Window(this))
+      m_strip(StopNameLayout::kWindowHeight, argbFromColorref(0x404040)), m_window(new Window(this))
 {
     setFixedSize(sizeHint());
     m_frameTimer.setTimerType(Qt::PreciseTimer);
@@ -87,16 +87,16 @@ void ChimeiCtl_B::SetChimei(const QString& name)
     // The new strip is laid out aside, so that a name standing again as it
     // stood paints nothing.
     const int byteCount = LenB_ASCII(bytes);
-    const ChimeiLayout layout = ChimeiLayout::forByteCount(byteCount, m_mode);
-    ChimeiStrip next(bytes.isEmpty() ? m_strip.height() : layout.stripHeight,
+    const StopNameLayout layout = StopNameLayout::forByteCount(byteCount, m_mode);
+    StopNameStrip next(bytes.isEmpty() ? m_strip.height() : layout.stripHeight,
                      argbFromColorref(m_stripBack));
     if (bytes.isEmpty()) {
         // The empty name blanks the strip and lets a running scroll go on.
         m_top = 0;
     } else {
         m_scroll.stop();
-        m_top = layout.scrolls ? ChimeiLayout::kWindowHeight : 0;
-        for (int k = 1; k <= ChimeiLayout::unitCount(byteCount); ++k)
+        m_top = layout.scrolls ? StopNameLayout::kWindowHeight : 0;
+        for (int k = 1; k <= StopNameLayout::unitCount(byteCount); ++k)
             drawUnit(next, 2, layout.unitTop(k), MidB_ASCII(bytes, 2 * k - 1, 2));
     }
     const bool unchanged = wasStill && !m_scroll.running() && m_top == topBefore &&
@@ -113,7 +113,7 @@ void ChimeiCtl_B::SetChimei(const QString& name)
     if (m_speed == 0)
         m_speed = 1;
     const qint64 now = m_time->nowNs();
-    m_scroll.start(now, ChimeiLayout::kWindowHeight, layout.stripHeight, m_scrollStartWait);
+    m_scroll.start(now, StopNameLayout::kWindowHeight, layout.stripHeight, m_scrollStartWait);
     scheduleFrame(now);
 }
 
@@ -125,7 +125,7 @@ void ChimeiCtl_B::DrawDot16(int x, int y, const QByteArray& unit)
     m_window->update();
 }
 
-void ChimeiCtl_B::drawUnit(ChimeiStrip& strip, int x, int y, const QByteArray& unit)
+void ChimeiCtl_B::drawUnit(StopNameStrip& strip, int x, int y, const QByteArray& unit)
 {
     if (unit.isEmpty())
         return;
@@ -171,7 +171,7 @@ void ChimeiCtl_B::scheduleFrame(qint64 nowNs)
 
 void ChimeiCtl_B::paintWindow(QPainter& p) const
 {
-    p.fillRect(QRect(0, 0, kWindowWidth, ChimeiLayout::kWindowHeight),
+    p.fillRect(QRect(0, 0, kWindowWidth, StopNameLayout::kWindowHeight),
                QColor::fromRgb(argbFromColorref(m_windowBack)));
     const QImage view(reinterpret_cast<const uchar*>(m_strip.data()), m_strip.width(),
                       m_strip.height(), m_strip.width() * 4, QImage::Format_RGB32);
@@ -190,7 +190,7 @@ void ChimeiCtl_B::paintWindow(QPainter& p) const
 
 QImage ChimeiCtl_B::windowImage() const
 {
-    QImage image(kWindowWidth, ChimeiLayout::kWindowHeight, QImage::Format_RGB32);
+    QImage image(kWindowWidth, StopNameLayout::kWindowHeight, QImage::Format_RGB32);
     QPainter p(&image);
     paintWindow(p);
     return image;

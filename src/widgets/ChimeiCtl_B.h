@@ -3,7 +3,7 @@
 // the event loop, and starts again after a pause until another name is set.
 #pragma once
 
-#include "widgets/ChimeiStrip.h"
+#include "widgets/StopNameStrip.h"
 #include "widgets/GlyphRenderer.h"
 #include "widgets/ScrollState.h"
 
@@ -63,7 +63,7 @@ public:
 
     bool isScrolling() const { return m_scroll.running(); }
     double stripTop() const { return m_top; }
-    const ChimeiStrip& strip() const { return m_strip; }
+    const StopNameStrip& strip() const { return m_strip; }
     // What the window shows: the strip at its top over the window's background.
     QImage windowImage() const;
 
@@ -75,7 +75,7 @@ private:
     ChimeiCtl_B(std::unique_ptr<ElapsedScrollTime> ownTime, ScrollTime* time, QWidget* parent);
 
     // Draws into strip without repainting.
-    void drawUnit(ChimeiStrip& strip, int x, int y, const QByteArray& unit);
+    void drawUnit(StopNameStrip& strip, int x, int y, const QByteArray& unit);
     void setTop(double top);
     void scheduleFrame(qint64 nowNs);
     void paintWindow(QPainter& painter) const;
@@ -83,7 +83,7 @@ private:
     std::unique_ptr<ElapsedScrollTime> m_ownTime;
     ScrollTime* m_time;
     GlyphRenderer m_renderer;
-    ChimeiStrip m_strip;
+    StopNameStrip m_strip;
     ScrollState m_scroll;
     QTimer m_frameTimer;
     Window* m_window;

@@ -11,7 +11,7 @@
 #include <cmath>
 #include <unordered_map>
 
-namespace degit {
+namespace digit {
 
 namespace {
 
@@ -199,7 +199,7 @@ const QImage& cellImage(const CellLook& look)
     return cache.emplace(look, std::move(image)).first->second;
 }
 
-} // namespace degit
+} // namespace digit
 
 Q_Degit::Q_Degit(QWidget* parent) : QWidget(parent)
 {
@@ -325,7 +325,7 @@ const QImage& Q_Degit::surface() const
 
 void Q_Degit::renderSurface() const
 {
-    using namespace degit;
+    using namespace digit;
     const QSize size = sizeHint();
     if (!m_dirty && m_surface.size() == size)
         return;
@@ -334,7 +334,7 @@ void Q_Degit::renderSurface() const
         m_surface = QImage(size, QImage::Format_RGB32);
     if (!m_shown) {
         // Nothing is drawn before the first redrawing write: the design background.
-        m_surface.fill(colourOf(degit::DegitModel().BackColor()));
+        m_surface.fill(colourOf(digit::DigitModel().BackColor()));
         return;
     }
     const Shown& s = *m_shown;

@@ -1,10 +1,10 @@
 // Q_Degit: a row of seven-segment digit cells, painted directly. Every cell
 // shows an unlit "8" in BaseForeColor; the value's characters are lit over the
-// last cells in DegitForeColor. Rules live in degit::DegitModel; this widget
+// last cells in DegitForeColor. Rules live in digit::DigitModel; this widget
 // decides when to redraw and paints onto a persistent surface.
 #pragma once
 
-#include "widgets/DegitFormat.h"
+#include "widgets/DigitFormat.h"
 
 #include <QImage>
 #include <QPainterPath>
@@ -14,7 +14,7 @@
 
 class Companion;
 
-namespace degit {
+namespace digit {
 // The outline of one segment (a Segment bit index 0..6) inside a cell at the
 // origin, for a style (1 hexagonal slanted, 2 dotted, other plain bars) and a
 // size class.
@@ -42,7 +42,7 @@ struct CellLookHash
 };
 // The picture of a cell, rendered once per look and kept.
 const QImage& cellImage(const CellLook& look);
-} // namespace degit
+} // namespace digit
 
 class Q_Degit : public QWidget
 {
@@ -126,7 +126,7 @@ private:
     void applySize();
     void renderSurface() const;
 
-    degit::DegitModel m_model;
+    digit::DigitModel m_model;
     std::optional<Shown> m_shown; // empty until the first redrawing write
     mutable QImage m_surface;
     mutable bool m_dirty = true;

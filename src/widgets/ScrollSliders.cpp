@@ -41,8 +41,8 @@ const std::array<SliderLayout, slider::kCount> kLayouts{{
 
 } // namespace
 
-ScrollSliders::ScrollSliders(ChimeiCtl_B& chimei, QWidget* parent)
-    : QFrame(parent), m_chimei(chimei)
+ScrollSliders::ScrollSliders(ChimeiCtl_B& stopNameCtl, QWidget* parent)
+    : QFrame(parent), m_stopNameCtl(stopNameCtl)
 {
     setObjectName(QStringLiteral("Frame6"));
     setFixedSize(115, 94);
@@ -97,6 +97,6 @@ void ScrollSliders::setValue(int index, int value)
 void ScrollSliders::HScroll1_Change(int index)
 {
     m_value[static_cast<size_t>(index)]->setText(QString::number(value(index)));
-    m_chimei.setSpeed(static_cast<int16_t>(value(0)));
-    m_chimei.setScrollStartWait(value(1));
+    m_stopNameCtl.setSpeed(static_cast<int16_t>(value(0)));
+    m_stopNameCtl.setScrollStartWait(value(1));
 }

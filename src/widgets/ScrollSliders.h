@@ -14,8 +14,8 @@ class ScrollSliders : public QFrame
 {
     Q_OBJECT
 public:
-    // chimei receives Speed and ScrollStartWait on every change; it must outlive the frame.
-    explicit ScrollSliders(ChimeiCtl_B& chimei, QWidget* parent = nullptr);
+    // stopNameCtl receives Speed and ScrollStartWait on every change; it must outlive the frame.
+    explicit ScrollSliders(ChimeiCtl_B& stopNameCtl, QWidget* parent = nullptr);
 
     // index 0: speed 1..2000, index 1: pause 0..3000 ms. A value outside the
     // range is brought to its end; a different value runs the change handling.
@@ -26,7 +26,7 @@ private:
     void HScroll1_Change(int index);
     QScrollBar* HScroll1(int index) const { return m_scroll.at(static_cast<size_t>(index)); }
 
-    ChimeiCtl_B& m_chimei;
+    ChimeiCtl_B& m_stopNameCtl;
     std::array<QScrollBar*, 2> m_scroll{};
     std::array<QLabel*, 2> m_value{};
 };

@@ -223,11 +223,11 @@ TEST_F(TicketHost, DrawsTheTicketNumbersBarcodeModuleByModule)
 
 TEST_F(TicketHost, ARenderedTicketChangesOnlyWhereItsValuesStand)
 {
-    const auto render = [this](int16_t seiriNum, const QByteArray& p) {
+    const auto render = [this](int16_t ticketNumber, const QByteArray& p) {
         QImage image(240, 120, QImage::Format_RGB32);
         image.fill(Qt::magenta);
         host.VO4_DrawSeiriken(p, &image, sj(QStringLiteral("市役所前")), "12-20-2026", "14:05:09",
-                              120, seiriNum, 7, 0);
+                              120, ticketNumber, 7, 0);
         return image;
     };
     const QImage twelve = render(12, path);

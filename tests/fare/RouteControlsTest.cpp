@@ -225,7 +225,7 @@ TEST_F(RouteControlsTest, DisplayClearToggleLocksTheFramesAndSteppingButtons)
     click("Check1");
     for (const char* name : {"Frame1_0", "Frame1_1", "Command2_0", "Command2_1"})
         EXPECT_TRUE(find<QWidget>(name)->isEnabled()) << name;
-    EXPECT_EQ(display.logOf("chimei"), QStringList{"chimei "} << "chimei ");
+    EXPECT_EQ(display.logOf("stopName"), QStringList{"stopName "} << "stopName ");
 }
 
 } // namespace

@@ -163,7 +163,7 @@ TEST_F(RouteFixture, RouteWithLeadingZerosReadsTheNumberedFileIgnoringCase)
     EXPECT_TRUE(prompter.prompts.empty());
     EXPECT_EQ(data.StopCount(), 3);
     EXPECT_EQ(data.RouteNo(), QStringLiteral("00120"));
-    EXPECT_EQ(display.chimei, QStringLiteral("停留所1"));
+    EXPECT_EQ(display.stopName, QStringLiteral("停留所1"));
 }
 
 TEST_F(RouteFixture, KeypadFillsItsFieldsWithinTheirLimitsAndSoundsEveryKey)
@@ -239,7 +239,7 @@ TEST_F(RouteFixture, RouteSettingRunsTheLampTestThenShowsTheSectionsRow)
         checkedDuringSleep = true;
         for (int cell = 1; cell <= 24; ++cell)
             EXPECT_EQ(display.cells[cell].look, Look::Lit) << cell;
-        EXPECT_EQ(display.chimei, QStringLiteral("系統選別中"));
+        EXPECT_EQ(display.stopName, QStringLiteral("系統選別中"));
         EXPECT_EQ(display.log.last(), QStringLiteral("events")); // repainted before the freeze
         EXPECT_FALSE(entry.steppingEnabled);
     };
@@ -257,13 +257,13 @@ TEST_F(RouteFixture, RouteSettingRunsTheLampTestThenShowsTheSectionsRow)
     }
     for (int cell = 5; cell <= 24; ++cell)
         EXPECT_EQ(cellInt(cell), 10 * 5 + cell) << cell;
-    EXPECT_EQ(display.chimei, QStringLiteral("停留所5"));
+    EXPECT_EQ(display.stopName, QStringLiteral("停留所5"));
     EXPECT_TRUE(entry.steppingEnabled);
     EXPECT_TRUE(entry.displayClearEnabled);
     EXPECT_EQ(op.HeldDate(), QStringLiteral("12-20-2026"));
     // The tape is loaded before the fare file is read, the strip set before the lamps.
     const qsizetype tape = display.log.indexOf(QRegularExpression("^tape"));
-    const qsizetype sorting = display.log.indexOf(QStringLiteral("chimei 系統選別中"));
+    const qsizetype sorting = display.log.indexOf(QStringLiteral("stopName 系統選別中"));
     const qsizetype firstLamp = display.log.indexOf(QStringLiteral("reset 1 lit"));
     EXPECT_LT(tape, sorting);
     EXPECT_LT(sorting, firstLamp);
@@ -282,12 +282,12 @@ TEST_F(RouteFixture, RefusedSectionLeavesCellsStripAndButtonsAsTheyWere)
     loadNumbered(3);
     op.Command2_Click(1);
     const auto cellsBefore = display.cells;
-    const QString chimeiBefore = display.chimei;
+    const QString stopNameBefore = display.stopName;
     display.log.clear();
 
     setRoute(QStringLiteral("7"), QStringLiteral("3")); // a section equal to the record count
     EXPECT_EQ(prompter.texts(), QStringList{DataIo::sectionBeyondText()});
-    EXPECT_EQ(display.chimei, chimeiBefore);
+    EXPECT_EQ(display.stopName, stopNameBefore);
     for (int cell = 0; cell <= 24; ++cell) {
         EXPECT_EQ(display.cells[cell].look, cellsBefore[cell].look) << cell;
         EXPECT_EQ(display.cells[cell].value, cellsBefore[cell].value) << cell;
@@ -390,7 +390,7 @@ TEST_F(RouteFixture, SteppingIsRefusedSilentlyAtBothEnds)
     op.Command2_Click(1);
     op.Command2_Click(1);
     EXPECT_EQ(data.StopIndex(), 2);
-    EXPECT_EQ(display.chimei, QStringLiteral("停留所3"));
+    EXPECT_EQ(display.stopName, QStringLiteral("停留所3"));
     sound.plays.clear();
     display.log.clear();
     op.Command2_Click(1);
@@ -400,7 +400,7 @@ TEST_F(RouteFixture, SteppingIsRefusedSilentlyAtBothEnds)
 
     op.Command2_Click(0);
     EXPECT_EQ(data.StopIndex(), 1);
-    EXPECT_EQ(display.chimei, QStringLiteral("停留所2"));
+    EXPECT_EQ(display.stopName, QStringLiteral("停留所2"));
     EXPECT_EQ(sound.plays.size(), 1u);
 }
 
@@ -432,7 +432,7 @@ TEST_F(RouteFixture, StepSoundIsJudgedOnTheNewRowsColumn)
                 << c.value;
         else
             EXPECT_TRUE(sound.plays.empty()) << c.value;
-        EXPECT_EQ(display.chimei, QStringLiteral("値%1").arg(c.value)); // shown either way
+        EXPECT_EQ(display.stopName, QStringLiteral("値%1").arg(c.value)); // shown either way
     }
 }
 
@@ -526,13 +526,13 @@ TEST_F(RouteFixture, PreviewIsClearedAndDrawnWithTheRowsArguments)
     clock.date = QDate(2027, 1, 2); // today at each drawing, not the held date
     op.DispData(3);
     ASSERT_EQ(display.draws.size(), 1u);
-    const SeirikenDraw& d = display.draws[0];
+    const TicketDraw& d = display.draws[0];
     EXPECT_EQ(d.plgPath, QStringLiteral("/plg/a.4SP"));
     EXPECT_EQ(d.stopName, QStringLiteral("停留所3"));
     EXPECT_EQ(d.date, QStringLiteral("01-02-2027"));
     EXPECT_EQ(d.time, QStringLiteral("14:05:09"));
     EXPECT_EQ(d.route, 7);
-    EXPECT_EQ(d.seiriNum, 3);
+    EXPECT_EQ(d.ticketNumber, 3);
     EXPECT_EQ(d.row, 3);
 
     options.setChoice(Opt::SeiriDateAtRouteSet, -1);
@@ -547,7 +547,7 @@ TEST_F(RouteFixture, PreviewIsClearedAndDrawnWithTheRowsArguments)
     display.log.clear();
     op.DispData(3);
     const QStringList tail = display.log.mid(display.log.size() - 4);
-    EXPECT_EQ(tail, (QStringList{"clearPreview", "drawPreview", "events", "chimei 停留所3"}));
+    EXPECT_EQ(tail, (QStringList{"clearPreview", "drawPreview", "events", "stopName 停留所3"}));
 }
 
 TEST_F(RouteFixture, HandlerRunWhileDispDataHandlesMessagesHasTheLastWordOnTheStrip)
@@ -559,7 +559,7 @@ TEST_F(RouteFixture, HandlerRunWhileDispDataHandlesMessagesHasTheLastWordOnTheSt
         const char* name;
         bool routeSetting; // the outer call: route setting, else a step forward
         std::function<void()> nested;
-        const char* chimei;
+        const char* stopName;
         int16_t stopIndex;
     } cases[] = {
         {"step during a step", false, [this] { op.Command2_Click(1); }, "停留所3", 2},
@@ -580,7 +580,7 @@ TEST_F(RouteFixture, HandlerRunWhileDispDataHandlesMessagesHasTheLastWordOnTheSt
         else
             op.Command2_Click(1);
         display.onEvents = nullptr;
-        EXPECT_EQ(display.chimei, QString::fromUtf8(c.chimei)) << c.name;
+        EXPECT_EQ(display.stopName, QString::fromUtf8(c.stopName)) << c.name;
         EXPECT_EQ(data.StopIndex(), c.stopIndex) << c.name;
     }
 }
@@ -595,7 +595,7 @@ TEST_F(RouteFixture, DisplayClearLocksExactlyItsControlsAndRedrawsWhenOff)
     display.tapeGroupEnabled = true;
 
     op.Check1_Click(true);
-    EXPECT_EQ(display.chimei, QString());
+    EXPECT_EQ(display.stopName, QString());
     for (int cell = 1; cell <= 24; ++cell)
         EXPECT_EQ(display.cells[cell].look, Look::Blank) << cell;
     EXPECT_FALSE(display.timerRunning);
@@ -617,7 +617,7 @@ TEST_F(RouteFixture, DisplayClearLocksExactlyItsControlsAndRedrawsWhenOff)
         EXPECT_TRUE(display.sliderFrameEnabled);
         EXPECT_EQ(display.tapeGroupEnabled, tapeOk);
         EXPECT_FALSE(display.timerRunning); // the clock cells are hidden
-        EXPECT_EQ(display.chimei, QStringLiteral("停留所2"));
+        EXPECT_EQ(display.stopName, QStringLiteral("停留所2"));
         for (int cell = 1; cell <= 24; ++cell)
             EXPECT_EQ(cellInt(cell), 20 + cell) << cell;
     }

@@ -50,7 +50,7 @@ public:
     {
         QString stopName, date, time;
         int32_t route;
-        int16_t seiriNum, row, corpIndex;
+        int16_t ticketNumber, row, corpIndex;
     };
 
     int32_t Call_dlg100(QWidget* o, int16_t k, int16_t& z, int16_t& s, int16_t& f) override
@@ -101,11 +101,11 @@ public:
     }
     int32_t VO4_DrawSeiriken(const QByteArray& p, QPaintDevice* dc, const QByteArray& stop,
                              const QByteArray& date, const QByteArray& time, int32_t route,
-                             int16_t seiri, int16_t row, int16_t corp) override
+                             int16_t ticketNumber, int16_t row, int16_t corp) override
     {
         draws.push_back({sjis::toUnicode(stop), sjis::toUnicode(date), sjis::toUnicode(time), route,
-                         seiri, row, corp});
-        return m_real.VO4_DrawSeiriken(p, dc, stop, date, time, route, seiri, row, corp);
+                         ticketNumber, row, corp});
+        return m_real.VO4_DrawSeiriken(p, dc, stop, date, time, route, ticketNumber, row, corp);
     }
 
     std::deque<QString> picks; // the file picker's answers, "" = cancelled
@@ -148,7 +148,7 @@ QImage reference(const QString& plugin, const ScriptedHost::Draw& d)
     image.fill(Qt::white);
     QtCompanion().VO4_DrawSeiriken(sjis::fromUnicode(plugin), &image, sjis::fromUnicode(d.stopName),
                                    sjis::fromUnicode(d.date), sjis::fromUnicode(d.time), d.route,
-                                   d.seiriNum, d.row, d.corpIndex);
+                                   d.ticketNumber, d.row, d.corpIndex);
     return image;
 }
 
@@ -234,7 +234,7 @@ TEST_F(PreviewPane, SamplePluginDrawsEachStopsTicketWithTheChosenCompany)
     EXPECT_EQ(d.date, expected.date);
     EXPECT_EQ(d.time, expected.time);
     EXPECT_EQ(d.route, 120);
-    EXPECT_EQ(d.seiriNum, 2);
+    EXPECT_EQ(d.ticketNumber, 2);
     EXPECT_EQ(d.row, 2);
     EXPECT_EQ(d.corpIndex, 1);
     EXPECT_EQ(shown(), reference(kBarcode, expected));
@@ -243,7 +243,7 @@ TEST_F(PreviewPane, SamplePluginDrawsEachStopsTicketWithTheChosenCompany)
     const QImage before = shown();
     op.Command2_Click(1);
     EXPECT_EQ(host.draws.back().stopName, QStringLiteral("緑ヶ丘ニュータウン北"));
-    EXPECT_EQ(host.draws.back().seiriNum, 5);
+    EXPECT_EQ(host.draws.back().ticketNumber, 5);
     for (auto item : {&ticketplugin::Layout::stop, &ticketplugin::Layout::ticket}) {
         const QRect box = boxOf(kBarcode, item);
         EXPECT_NE(shown().copy(box), before.copy(box));
@@ -378,7 +378,7 @@ TEST_F(PreviewPane, RightClickOffersCopyWhichPutsThePictureOnTheClipboard)
 {
     setRoute(kBarcode);
     panel.show();
-    SeirikenPicture* picture = pane.picSeirikenPrev();
+    TicketPicture* picture = pane.picSeirikenPrev();
     QTest::mouseClick(picture, Qt::LeftButton, {}, QPoint(10, 10));
     EXPECT_FALSE(pane.MnuHide()->isVisible());
 

@@ -445,7 +445,7 @@ TEST_F(WiringTest, TicketPreviewOpensOnThePanelAndTheRestoredPluginFillsIt)
     info.UseSeiriPrev = 1;
     info.SeiriPlgPath = QStringLiteral("/plg/x.4SP");
     SetOptionInfo(app.options(), info, app.optionHooks());
-    auto* picture = in<SeirikenPicture>(app.ctl(), QStringLiteral("picSeirikenPrev"));
+    auto* picture = in<TicketPicture>(app.ctl(), QStringLiteral("picSeirikenPrev"));
     EXPECT_EQ(picture->size(), QSize(200, 80));
     EXPECT_EQ(companion.lastPath, QByteArray("/plg/x.4SP"));
     EXPECT_EQ(companion.lastOwner, in<QComboBox>(app.ctl(), QStringLiteral("Combo1")));

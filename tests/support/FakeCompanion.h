@@ -124,14 +124,14 @@ public:
         QPaintDevice* dc;
         QByteArray stopName, date, time;
         int32_t route;
-        int16_t seiriNum, row, corpIndex;
+        int16_t ticketNumber, row, corpIndex;
     };
     int32_t VO4_DrawSeiriken(const QByteArray& path, QPaintDevice* dc, const QByteArray& stopName,
                              const QByteArray& date, const QByteArray& time, int32_t route,
-                             int16_t seiriNum, int16_t row, int16_t corpIndex) override
+                             int16_t ticketNumber, int16_t row, int16_t corpIndex) override
     {
         calls << QStringLiteral("VO4_DrawSeiriken");
-        drawCalls.push_back({path, dc, stopName, date, time, route, seiriNum, row, corpIndex});
+        drawCalls.push_back({path, dc, stopName, date, time, route, ticketNumber, row, corpIndex});
         return 0;
     }
 

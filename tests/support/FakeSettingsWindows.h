@@ -103,7 +103,7 @@ public:
     {
         m_log.push_back("backlightSwitch:" + std::to_string(index));
     }
-    void applyDegitPreviewColours() override { m_log.push_back("previewColours"); }
+    void applyDigitPreviewColours() override { m_log.push_back("previewColours"); }
     int32_t SetPlgin(const QString& path) override
     {
         m_log.push_back("SetPlgin:" + path.toStdString());

@@ -8,13 +8,13 @@
 #include <QString>
 #include <initializer_list>
 
-// A record named name with ticket number seiri and the given first columns.
-inline StopRecord stop(const QString& name, int16_t seiri,
+// A record named name with ticket number ticketNumber and the given first columns.
+inline StopRecord stop(const QString& name, int16_t ticketNumber,
                        std::initializer_list<int16_t> fares = {})
 {
     StopRecord r;
     r.StopName = name;
-    r.SeiriNum = seiri;
+    r.SeiriNum = ticketNumber;
     size_t k = 0;
     for (int16_t f : fares)
         r.Fare[k++] = f;

@@ -52,8 +52,8 @@ public:
     }
     void SetChimei(const QString& name) override
     {
-        chimei = name;
-        log << QStringLiteral("chimei ") + name;
+        stopName = name;
+        log << QStringLiteral("stopName ") + name;
     }
     void LoadTapeData(const QString& folder, const QString& route) override
     {
@@ -63,7 +63,7 @@ public:
             onTape();
     }
     void clearPreview() override { log << QStringLiteral("clearPreview"); }
-    void drawPreview(const SeirikenDraw& draw) override
+    void drawPreview(const TicketDraw& draw) override
     {
         log << QStringLiteral("drawPreview");
         draws.push_back(draw);
@@ -94,10 +94,10 @@ public:
     }
 
     std::array<Cell, 25> cells{};
-    QString chimei;
+    QString stopName;
     QStringList log;
     QStringList tapeRoutes;
-    std::vector<SeirikenDraw> draws;
+    std::vector<TicketDraw> draws;
     bool timerRunning = false;
     bool clockVisible = false;
     bool clockBlank = false;

@@ -24,9 +24,9 @@ public:
     {
         record3("clockCells", back, base, lit);
     }
-    void setChimeiColours(uint32_t back, uint32_t fore) override
+    void setStopNameColours(uint32_t back, uint32_t fore) override
     {
-        calls << QStringLiteral("chimeiColours %1 %2").arg(hex(back), hex(fore));
+        calls << QStringLiteral("stopNameColours %1 %2").arg(hex(back), hex(fore));
     }
     void setChimeiFontMode(int16_t mode) override { record("fontMode", mode); }
     void setChimeiFontBold(bool bold) override { record("bold", bold); }

@@ -47,7 +47,7 @@ TEST_F(SetPropTest, PushesTheNineStepsInOrder)
         QStringLiteral("labelColour 000002"),
         QStringLiteral("fareCells 0a0b0c 1a1b1c 2a2b2c"),
         QStringLiteral("clockCells 0a0b0c 1a1b1c 2a2b2c"),
-        QStringLiteral("chimeiColours 3a3b3c 4a4b4c"),
+        QStringLiteral("stopNameColours 3a3b3c 4a4b4c"),
         QStringLiteral("fontMode -1"), // nothing selected in the list
         QStringLiteral("bold on"),
         QStringLiteral("backlight 1"),

@@ -23,7 +23,7 @@ QRgb rgb(uint32_t bgr)
     return qRgb(bgr & 0xFF, bgr >> 8 & 0xFF, bgr >> 16 & 0xFF);
 }
 
-bool stripIsPlain(const ChimeiStrip& s, uint32_t bgr)
+bool stripIsPlain(const StopNameStrip& s, uint32_t bgr)
 {
     for (int y = 0; y < s.height(); ++y)
         for (int x = 0; x < s.width(); ++x)
@@ -37,20 +37,20 @@ class ChimeiCtlTest : public ::testing::Test
 protected:
     ChimeiCtlTest()
     {
-        chimei.setBackColor(kBack);
-        chimei.setForeColor(kFore);
+        stopNameCtl.setBackColor(kBack);
+        stopNameCtl.setForeColor(kFore);
     }
     // Runs the scroll over ms of the test's clock in display frames.
     void runMs(double ms)
     {
         for (double t = 0; t < ms; t += 16) {
             time.advanceMs(std::min(16.0, ms - t));
-            chimei.advanceScroll();
+            stopNameCtl.advanceScroll();
         }
     }
 
     ManualScrollTime time;
-    ChimeiCtl_B chimei{time};
+    ChimeiCtl_B stopNameCtl{time};
 };
 
 TEST(ChimeiCtlDefaults, PropertiesAndPicturesOfANewInstance)
@@ -80,9 +80,9 @@ TEST(ChimeiCtlDefaults, PropertiesAndPicturesOfANewInstance)
 TEST_F(ChimeiCtlTest, PaintsExactlyTheRenderersDotsInForeColorOnBackColor)
 {
     const QString name = QStringLiteral(u"系統選別中");
-    chimei.SetChimei(name);
-    EXPECT_FALSE(chimei.isScrolling());
-    EXPECT_EQ(chimei.stripTop(), 0);
+    stopNameCtl.SetChimei(name);
+    EXPECT_FALSE(stopNameCtl.isScrolling());
+    EXPECT_EQ(stopNameCtl.stripTop(), 0);
 
     GlyphRenderer reference;
     QImage expected(35, 192, QImage::Format_RGB32);
@@ -96,9 +96,9 @@ TEST_F(ChimeiCtlTest, PaintsExactlyTheRenderersDotsInForeColorOnBackColor)
                 if (dots.at(a, b))
                     expected.setPixel(2 + 2 * a, 4 + 38 * k + 2 * b, rgb(kFore));
     }
-    chimei.setAppearance(0); // no edge over the picture; this also lays the strip plain
-    chimei.SetChimei(name);
-    const QImage shown = chimei.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    stopNameCtl.setAppearance(0); // no edge over the picture; this also lays the strip plain
+    stopNameCtl.SetChimei(name);
+    const QImage shown = stopNameCtl.grab().toImage().convertToFormat(QImage::Format_RGB32);
     ASSERT_EQ(shown.size(), expected.size());
     for (int y = 0; y < 192; ++y)
         for (int x = 0; x < 35; ++x)
@@ -107,21 +107,21 @@ TEST_F(ChimeiCtlTest, PaintsExactlyTheRenderersDotsInForeColorOnBackColor)
 
 TEST_F(ChimeiCtlTest, DrawDot16SetsEveryOtherPixelAndLeavesTheRest)
 {
-    chimei.SetChimei(QString());
-    ASSERT_TRUE(stripIsPlain(chimei.strip(), kBack));
-    chimei.DrawDot16(2, 0, QByteArray());
-    EXPECT_TRUE(stripIsPlain(chimei.strip(), kBack));
+    stopNameCtl.SetChimei(QString());
+    ASSERT_TRUE(stripIsPlain(stopNameCtl.strip(), kBack));
+    stopNameCtl.DrawDot16(2, 0, QByteArray());
+    EXPECT_TRUE(stripIsPlain(stopNameCtl.strip(), kBack));
 
     const QByteArray arrow = sjis::fromUnicode(QStringLiteral(u"→"));
-    chimei.DrawDot16(3, 7, arrow);
+    stopNameCtl.DrawDot16(3, 7, arrow);
     const Glyph16 dots = GlyphRenderer().render(arrow, 0, false);
     int lit = 0;
-    for (int y = 0; y < chimei.strip().height(); ++y)
-        for (int x = 0; x < chimei.strip().width(); ++x) {
+    for (int y = 0; y < stopNameCtl.strip().height(); ++y)
+        for (int x = 0; x < stopNameCtl.strip().width(); ++x) {
             const bool onGrid = x >= 3 && (x - 3) % 2 == 0 && y >= 7 && (y - 7) % 2 == 0;
             const bool dot = onGrid && dots.at((x - 3) / 2, (y - 7) / 2);
             lit += dot;
-            EXPECT_EQ(chimei.strip().pixel(x, y), argbFromColorref(dot ? kFore : kBack))
+            EXPECT_EQ(stopNameCtl.strip().pixel(x, y), argbFromColorref(dot ? kFore : kBack))
                 << x << "," << y;
         }
     EXPECT_EQ(lit, dots.count());
@@ -129,116 +129,116 @@ TEST_F(ChimeiCtlTest, DrawDot16SetsEveryOtherPixelAndLeavesTheRest)
 
 TEST_F(ChimeiCtlTest, LongNameEntersFromBelowRisesOutAndReturnsAfterThePause)
 {
-    chimei.setSpeed(200); // one pixel per pass
-    chimei.setScrollStartWait(1000);
-    chimei.SetChimei(QStringLiteral(u"中央駅前バス停留所")); // nine characters, 288 high
-    EXPECT_TRUE(chimei.isScrolling());
-    EXPECT_EQ(chimei.strip().height(), 288);
-    EXPECT_EQ(chimei.stripTop(), 192);
+    stopNameCtl.setSpeed(200); // one pixel per pass
+    stopNameCtl.setScrollStartWait(1000);
+    stopNameCtl.SetChimei(QStringLiteral(u"中央駅前バス停留所")); // nine characters, 288 high
+    EXPECT_TRUE(stopNameCtl.isScrolling());
+    EXPECT_EQ(stopNameCtl.strip().height(), 288);
+    EXPECT_EQ(stopNameCtl.stripTop(), 192);
     runMs(999);
-    EXPECT_EQ(chimei.stripTop(), 192);
-    EXPECT_EQ(chimei.windowImage().pixel(17, 100), rgb(kBack)) << "the window shows background";
+    EXPECT_EQ(stopNameCtl.stripTop(), 192);
+    EXPECT_EQ(stopNameCtl.windowImage().pixel(17, 100), rgb(kBack)) << "the window shows background";
     runMs(1 + 100 * 0.25); // 100 passes
-    EXPECT_EQ(chimei.stripTop(), 92);
+    EXPECT_EQ(stopNameCtl.stripTop(), 92);
     // The restart comes when the bottom is 192 above the top: 192 + 288 + 192 pixels.
     runMs((672 - 100 - 1) * 0.25);
-    EXPECT_EQ(chimei.stripTop(), 192 - 671);
+    EXPECT_EQ(stopNameCtl.stripTop(), 192 - 671);
     runMs(0.25);
-    EXPECT_EQ(chimei.stripTop(), 192);
+    EXPECT_EQ(stopNameCtl.stripTop(), 192);
     runMs(999);
-    EXPECT_EQ(chimei.stripTop(), 192);
+    EXPECT_EQ(stopNameCtl.stripTop(), 192);
     runMs(1 + 0.25 * 5);
-    EXPECT_EQ(chimei.stripTop(), 187);
+    EXPECT_EQ(stopNameCtl.stripTop(), 187);
 }
 
 TEST_F(ChimeiCtlTest, AShortNameDuringAScrollStandsStill)
 {
-    chimei.SetChimei(QStringLiteral(u"中央駅前バス停留所"));
+    stopNameCtl.SetChimei(QStringLiteral(u"中央駅前バス停留所"));
     runMs(3000);
-    ASSERT_LT(chimei.stripTop(), 192);
-    chimei.SetChimei(QStringLiteral(u"本町"));
-    EXPECT_FALSE(chimei.isScrolling());
-    EXPECT_EQ(chimei.stripTop(), 0);
-    EXPECT_EQ(chimei.strip().height(), 192);
+    ASSERT_LT(stopNameCtl.stripTop(), 192);
+    stopNameCtl.SetChimei(QStringLiteral(u"本町"));
+    EXPECT_FALSE(stopNameCtl.isScrolling());
+    EXPECT_EQ(stopNameCtl.stripTop(), 0);
+    EXPECT_EQ(stopNameCtl.strip().height(), 192);
     runMs(5000);
-    EXPECT_EQ(chimei.stripTop(), 0);
+    EXPECT_EQ(stopNameCtl.stripTop(), 0);
 }
 
 TEST_F(ChimeiCtlTest, TheEmptyNameBlanksTheStripAndTheScrollGoesOn)
 {
-    chimei.SetChimei(QStringLiteral(u"中央駅前バス停留所"));
+    stopNameCtl.SetChimei(QStringLiteral(u"中央駅前バス停留所"));
     runMs(2000);
-    const double before = chimei.stripTop();
-    chimei.SetChimei(QString());
-    EXPECT_TRUE(stripIsPlain(chimei.strip(), kBack));
-    EXPECT_EQ(chimei.stripTop(), 0);
-    EXPECT_TRUE(chimei.isScrolling());
+    const double before = stopNameCtl.stripTop();
+    stopNameCtl.SetChimei(QString());
+    EXPECT_TRUE(stripIsPlain(stopNameCtl.strip(), kBack));
+    EXPECT_EQ(stopNameCtl.stripTop(), 0);
+    EXPECT_TRUE(stopNameCtl.isScrolling());
     runMs(100);
-    EXPECT_LT(chimei.stripTop(), before);
-    EXPECT_TRUE(chimei.isScrolling());
+    EXPECT_LT(stopNameCtl.stripTop(), before);
+    EXPECT_TRUE(stopNameCtl.isScrolling());
     // A later long name replaces the blank scroll with its own.
-    chimei.SetChimei(QStringLiteral(u"中央駅前バス停留所"));
-    EXPECT_EQ(chimei.stripTop(), 192);
-    EXPECT_FALSE(stripIsPlain(chimei.strip(), kBack));
+    stopNameCtl.SetChimei(QStringLiteral(u"中央駅前バス停留所"));
+    EXPECT_EQ(stopNameCtl.stripTop(), 192);
+    EXPECT_FALSE(stripIsPlain(stopNameCtl.strip(), kBack));
 }
 
 TEST_F(ChimeiCtlTest, BackColorErasesTheNameAndSpeedZeroBecomesOne)
 {
-    chimei.SetChimei(QStringLiteral(u"駅"));
-    ASSERT_FALSE(stripIsPlain(chimei.strip(), kBack));
-    chimei.setBackColor(0x00112233);
-    EXPECT_TRUE(stripIsPlain(chimei.strip(), 0x00112233));
-    EXPECT_EQ(chimei.windowImage().pixel(10, 100), rgb(0x00112233));
+    stopNameCtl.SetChimei(QStringLiteral(u"駅"));
+    ASSERT_FALSE(stripIsPlain(stopNameCtl.strip(), kBack));
+    stopNameCtl.setBackColor(0x00112233);
+    EXPECT_TRUE(stripIsPlain(stopNameCtl.strip(), 0x00112233));
+    EXPECT_EQ(stopNameCtl.windowImage().pixel(10, 100), rgb(0x00112233));
 
-    chimei.setSpeed(0);
-    chimei.SetChimei(QStringLiteral(u"中央駅前バス停留所"));
-    EXPECT_EQ(chimei.Speed(), 1);
+    stopNameCtl.setSpeed(0);
+    stopNameCtl.SetChimei(QStringLiteral(u"中央駅前バス停留所"));
+    EXPECT_EQ(stopNameCtl.Speed(), 1);
 }
 
 TEST_F(ChimeiCtlTest, TheFrameTimerDrivesTheScrollFromTheEventLoop)
 {
-    chimei.setScrollStartWait(0);
-    chimei.SetChimei(QStringLiteral(u"中央駅前バス停留所"));
+    stopNameCtl.setScrollStartWait(0);
+    stopNameCtl.SetChimei(QStringLiteral(u"中央駅前バス停留所"));
     QElapsedTimer guard;
     guard.start();
     // The test's clock moves a frame at a time; only the control's timer advances the scroll.
-    while (chimei.stripTop() == 192 && guard.elapsed() < 2000) {
+    while (stopNameCtl.stripTop() == 192 && guard.elapsed() < 2000) {
         time.advanceMs(16);
         QTest::qWait(5);
     }
-    EXPECT_LT(chimei.stripTop(), 192);
+    EXPECT_LT(stopNameCtl.stripTop(), 192);
 }
 
 } // namespace
 
 TEST_F(ChimeiCtlTest, AccessibleNameIsTheStopNameOnTheStrip)
 {
-    chimei.SetChimei(QStringLiteral("市役所前"));
-    EXPECT_EQ(chimei.accessibleName(), QStringLiteral("市役所前"));
-    chimei.SetChimei(QString());
-    EXPECT_EQ(chimei.accessibleName(), QString());
+    stopNameCtl.SetChimei(QStringLiteral("市役所前"));
+    EXPECT_EQ(stopNameCtl.accessibleName(), QStringLiteral("市役所前"));
+    stopNameCtl.SetChimei(QString());
+    EXPECT_EQ(stopNameCtl.accessibleName(), QString());
 }
 
 TEST_F(ChimeiCtlTest, TheSameStandingNameAgainPaintsNothing)
 {
-    chimei.show();
-    chimei.SetChimei(QStringLiteral("駅前"));
+    stopNameCtl.show();
+    stopNameCtl.SetChimei(QStringLiteral("駅前"));
     QApplication::processEvents();
     PaintCounter counter;
-    QWidget* window = chimei.findChild<QWidget*>(QStringLiteral("Picture2"));
+    QWidget* window = stopNameCtl.findChild<QWidget*>(QStringLiteral("Picture2"));
     ASSERT_NE(window, nullptr);
     window->installEventFilter(&counter);
 
-    chimei.SetChimei(QStringLiteral("駅前"));
+    stopNameCtl.SetChimei(QStringLiteral("駅前"));
     QApplication::processEvents();
     EXPECT_EQ(counter.paints, 0);
 
     // Another colour for the dots makes the same name look different.
-    chimei.setForeColor(0x0000FF);
-    chimei.SetChimei(QStringLiteral("駅前"));
+    stopNameCtl.setForeColor(0x0000FF);
+    stopNameCtl.SetChimei(QStringLiteral("駅前"));
     QApplication::processEvents();
     EXPECT_EQ(counter.paints, 1);
-    chimei.SetChimei(QStringLiteral("本町"));
+    stopNameCtl.SetChimei(QStringLiteral("本町"));
     QApplication::processEvents();
     EXPECT_EQ(counter.paints, 2);
 }

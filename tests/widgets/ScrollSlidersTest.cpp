@@ -39,8 +39,8 @@ protected:
     }
 
     ManualScrollTime time;
-    ChimeiCtl_B chimei{time};
-    ScrollSliders frame{chimei};
+    ChimeiCtl_B stopNameCtl{time};
+    ScrollSliders frame{stopNameCtl};
 };
 
 TEST_F(ScrollSlidersTest, StartsAtOneAndZeroWithoutTouchingTheStrip)
@@ -60,22 +60,22 @@ TEST_F(ScrollSlidersTest, StartsAtOneAndZeroWithoutTouchingTheStrip)
     // Restoring the values the sliders already hold changes nothing.
     frame.setValue(0, 1);
     frame.setValue(1, 0);
-    EXPECT_EQ(chimei.Speed(), 5);
-    EXPECT_EQ(chimei.ScrollStartWait(), 1500);
+    EXPECT_EQ(stopNameCtl.Speed(), 5);
+    EXPECT_EQ(stopNameCtl.ScrollStartWait(), 1500);
 }
 
 TEST_F(ScrollSlidersTest, AChangeWritesItsLabelAndBothValuesToTheStrip)
 {
     frame.setValue(1, 750);
     EXPECT_EQ(label(1)->text(), QStringLiteral("750"));
-    EXPECT_EQ(chimei.ScrollStartWait(), 750);
-    EXPECT_EQ(chimei.Speed(), 1) << "the speed slider's value goes with it";
+    EXPECT_EQ(stopNameCtl.ScrollStartWait(), 750);
+    EXPECT_EQ(stopNameCtl.Speed(), 1) << "the speed slider's value goes with it";
     frame.setValue(0, 5000);
     EXPECT_EQ(frame.value(0), 2000);
     EXPECT_EQ(label(0)->text(), QStringLiteral("2000"));
-    EXPECT_EQ(chimei.Speed(), 2000);
+    EXPECT_EQ(stopNameCtl.Speed(), 2000);
     frame.setValue(1, -3);
-    EXPECT_EQ(chimei.ScrollStartWait(), 0);
+    EXPECT_EQ(stopNameCtl.ScrollStartWait(), 0);
 }
 
 TEST_F(ScrollSlidersTest, HighestValuesAtTheLeftAndStepsOfOne)
@@ -100,8 +100,8 @@ TEST_F(ScrollSlidersTest, HighestValuesAtTheLeftAndStepsOfOne)
         EXPECT_EQ(frame.value(i), 1000) << "trough left of the thumb, slider " << i;
         EXPECT_EQ(label(i)->text(), QStringLiteral("1000"));
     }
-    EXPECT_EQ(chimei.Speed(), 1000);
-    EXPECT_EQ(chimei.ScrollStartWait(), 1000);
+    EXPECT_EQ(stopNameCtl.Speed(), 1000);
+    EXPECT_EQ(stopNameCtl.ScrollStartWait(), 1000);
 }
 
 TEST_F(ScrollSlidersTest, ADragActsOnReleaseAndAStepAtOnce)
@@ -112,8 +112,8 @@ TEST_F(ScrollSlidersTest, ADragActsOnReleaseAndAStepAtOnce)
         QScrollBar* b = bar(i);
         frame.setValue(i, 1000);
         ASSERT_EQ(label(i)->text(), QStringLiteral("1000")) << "a value set from code acts";
-        const int speed = chimei.Speed();
-        const int wait = chimei.ScrollStartWait();
+        const int speed = stopNameCtl.Speed();
+        const int wait = stopNameCtl.ScrollStartWait();
 
         // Drag the thumb towards the right end: nothing acts on the way.
         const QPoint thumb = subControl(b, QStyle::SC_ScrollBarSlider);
@@ -125,15 +125,15 @@ TEST_F(ScrollSlidersTest, ADragActsOnReleaseAndAStepAtOnce)
         }
         ASSERT_NE(b->sliderPosition(), pressedAt) << "the thumb moved, slider " << i;
         EXPECT_EQ(label(i)->text(), QStringLiteral("1000")) << "during the drag, slider " << i;
-        EXPECT_EQ(chimei.Speed(), speed) << "during the drag, slider " << i;
-        EXPECT_EQ(chimei.ScrollStartWait(), wait) << "during the drag, slider " << i;
+        EXPECT_EQ(stopNameCtl.Speed(), speed) << "during the drag, slider " << i;
+        EXPECT_EQ(stopNameCtl.ScrollStartWait(), wait) << "during the drag, slider " << i;
 
         // The release sets the value where the thumb stands, and that acts.
         QTest::mouseRelease(b, Qt::LeftButton, {}, thumb + QPoint(20, 0));
         const int dropped = frame.value(i);
         EXPECT_LT(dropped, 1000) << "the right end holds the lower values, slider " << i;
         EXPECT_EQ(label(i)->text(), QString::number(dropped)) << "after the release, slider " << i;
-        EXPECT_EQ(i == 0 ? chimei.Speed() : chimei.ScrollStartWait(), dropped) << i;
+        EXPECT_EQ(i == 0 ? stopNameCtl.Speed() : stopNameCtl.ScrollStartWait(), dropped) << i;
 
         // Arrow and key steps act at once.
         QTest::mouseClick(b, Qt::LeftButton, {}, subControl(b, QStyle::SC_ScrollBarSubLine));
@@ -142,7 +142,7 @@ TEST_F(ScrollSlidersTest, ADragActsOnReleaseAndAStepAtOnce)
         const int keyed = frame.value(i);
         EXPECT_EQ(std::abs(keyed - (dropped + 1)), 1) << "right key, slider " << i;
         EXPECT_EQ(label(i)->text(), QString::number(keyed)) << "right key, slider " << i;
-        EXPECT_EQ(i == 0 ? chimei.Speed() : chimei.ScrollStartWait(), keyed) << i;
+        EXPECT_EQ(i == 0 ? stopNameCtl.Speed() : stopNameCtl.ScrollStartWait(), keyed) << i;
     }
 }
 

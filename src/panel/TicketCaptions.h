@@ -1,6 +1,6 @@
 // The ticket-number captions above the fare cells: which text each label gets
 // for a numbering style, and label 1's font and top. SeirikenNumSet writes
-// them through SeiriLabels, which SeiriLabelWidgets implements on QLabels.
+// them through TicketLabels, which TicketLabelWidgets implements on QLabels.
 #pragma once
 
 #include <QString>
@@ -10,10 +10,10 @@ class Prompter;
 
 // lblSeiriNum(1..24) as SeirikenNumSet writes them; the spare label 0 is not
 // reachable through it.
-class SeiriLabels
+class TicketLabels
 {
 public:
-    virtual ~SeiriLabels() = default;
+    virtual ~TicketLabels() = default;
     // 1 <= index <= 24 for all three.
     virtual void setFontName(int index, const QString& name) = 0;
     virtual void setFontSize(int index, int points) = 0;
@@ -21,7 +21,7 @@ public:
     virtual void setCaption(int index, const QString& text) = 0;
 };
 
-namespace seiriken {
+namespace ticket {
 
 inline constexpr int kStyles = 12; // 0..11
 inline constexpr int kLabelFontSize = 17;
@@ -42,13 +42,13 @@ QString firstLabelWord(int16_t style);
 // The message shown when writing the captions fails.
 QString failureText(int number, const QString& description);
 
-} // namespace seiriken
+} // namespace ticket
 
 namespace mdlVanta_000 {
 
 // Writes the captions of style (0..11; other styles change only label 1's
 // font and top) into labels. A failure stops the writing where it is and is
 // shown once through prompter.
-void SeirikenNumSet(int16_t style, int16_t zeroPad, SeiriLabels& labels, Prompter& prompter);
+void SeirikenNumSet(int16_t style, int16_t zeroPad, TicketLabels& labels, Prompter& prompter);
 
 } // namespace mdlVanta_000

@@ -1,6 +1,6 @@
 // The double-click settings flow of the 24 fare cells, with a companion that
 // answers as each test says.
-#include "widgets/DegitSettingsFlow.h"
+#include "widgets/DigitSettingsFlow.h"
 #include "widgets/Q_Degit.h"
 
 #include "FakeCompanion.h"
@@ -11,10 +11,10 @@
 
 namespace {
 
-class DegitSettingsFlowTest : public ::testing::Test
+class DigitSettingsFlowTest : public ::testing::Test
 {
 protected:
-    DegitSettingsFlowTest()
+    DigitSettingsFlowTest()
     {
         for (int i = 0; i < 24; ++i) {
             cells[i] = std::make_unique<Q_Degit>(&form);
@@ -52,7 +52,7 @@ protected:
 
 } // namespace
 
-TEST_F(DegitSettingsFlowTest, ConfirmingGivesAll24CellsTheSettingsThroughTheRules)
+TEST_F(DigitSettingsFlowTest, ConfirmingGivesAll24CellsTheSettingsThroughTheRules)
 {
     Q_Degit& clicked = *cells[6];
     clicked.setZeroMode(2);
@@ -61,7 +61,7 @@ TEST_F(DegitSettingsFlowTest, ConfirmingGivesAll24CellsTheSettingsThroughTheRule
     bool panelEnabledDuringDialog = true;
     companion.onDlg100 = [&] { panelEnabledDuringDialog = ctlPanel.isEnabled(); };
 
-    runDegitSettingsFlow(clicked, pointers, &ctlPanel);
+    runDigitSettingsFlow(clicked, pointers, &ctlPanel);
 
     ASSERT_EQ(companion.dlg100Calls.size(), 1u);
     const FakeCompanion::Dlg100Call& call = companion.dlg100Calls[0];
@@ -84,14 +84,14 @@ TEST_F(DegitSettingsFlowTest, ConfirmingGivesAll24CellsTheSettingsThroughTheRule
     EXPECT_EQ(clock.FillZero(), 0);
 }
 
-TEST_F(DegitSettingsFlowTest, CancelChangesNoOtherCellButTheClickedOneKeepsWhatTheDialogLeft)
+TEST_F(DigitSettingsFlowTest, CancelChangesNoOtherCellButTheClickedOneKeepsWhatTheDialogLeft)
 {
     Q_Degit& clicked = *cells[0];
     const QImage otherBefore = cells[1]->grab().toImage();
     companion.dlg100Leaves = FakeCompanion::DlgChoice{3, 2, 1};
     companion.dlg100Result = 0;
 
-    runDegitSettingsFlow(clicked, pointers, &ctlPanel);
+    runDigitSettingsFlow(clicked, pointers, &ctlPanel);
 
     EXPECT_EQ(companion.dlg100Calls.size(), 1u);
     EXPECT_TRUE(ctlPanel.isEnabled());
@@ -107,7 +107,7 @@ TEST_F(DegitSettingsFlowTest, CancelChangesNoOtherCellButTheClickedOneKeepsWhatT
     EXPECT_EQ(cells[1]->grab().toImage(), otherBefore);
 }
 
-TEST_F(DegitSettingsFlowTest, ShowSetDlgStoresTheDialogsValuesWithoutTheRules)
+TEST_F(DigitSettingsFlowTest, ShowSetDlgStoresTheDialogsValuesWithoutTheRules)
 {
     // A dialog may hand back what no property write would store.
     companion.dlg100Leaves = FakeCompanion::DlgChoice{7, 9, -1};
@@ -123,13 +123,13 @@ TEST_F(DegitSettingsFlowTest, ShowSetDlgStoresTheDialogsValuesWithoutTheRules)
     EXPECT_EQ(alone.ZeroMode(), 2);
 }
 
-TEST_F(DegitSettingsFlowTest, UserSetFalseDoesNothing)
+TEST_F(DigitSettingsFlowTest, UserSetFalseDoesNothing)
 {
     Q_Degit& clicked = *cells[3];
     clicked.setUserSet(false);
     companion.dlg100Leaves = FakeCompanion::DlgChoice{1, 1, 1};
 
-    runDegitSettingsFlow(clicked, pointers, &ctlPanel);
+    runDigitSettingsFlow(clicked, pointers, &ctlPanel);
 
     EXPECT_TRUE(companion.dlg100Calls.empty());
     EXPECT_TRUE(ctlPanel.isEnabled());

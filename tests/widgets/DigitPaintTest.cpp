@@ -41,7 +41,7 @@ std::string seen(const QImage& image, const Q_Degit& d, int cell)
     std::string out;
     for (int s = 0; s < 7; ++s) {
         const QPointF c =
-            degit::segmentPath(d.DegitStyle(), d.DegitSize(), true, s).boundingRect().center();
+            digit::segmentPath(d.DegitStyle(), d.DegitSize(), true, s).boundingRect().center();
         const char k = classify(image.pixel(cell * cellWidth + int(c.x()), int(c.y())));
         out += k == 'L' ? kSegmentNames[s] : k == 'u' ? '.' : '?';
     }
@@ -104,7 +104,7 @@ void expectCells(Q_Degit& d, const std::string& cells, const std::string& where)
 
 } // namespace
 
-TEST(DegitPaint, ValuesLightTheirSegmentsOnTheLastCellsInEveryStyleAndSize)
+TEST(DigitPaint, ValuesLightTheirSegmentsOnTheLastCellsInEveryStyleAndSize)
 {
     struct Case
     {
@@ -141,7 +141,7 @@ TEST(DegitPaint, ValuesLightTheirSegmentsOnTheLastCellsInEveryStyleAndSize)
     }
 }
 
-TEST(DegitPaint, LastCharacterEndsAtTheRightEdge)
+TEST(DigitPaint, LastCharacterEndsAtTheRightEdge)
 {
     for (int16_t degitStyle = 0; degitStyle <= 2; ++degitStyle) {
         Q_Degit d;
@@ -169,16 +169,16 @@ TEST(DegitPaint, LastCharacterEndsAtTheRightEdge)
     }
 }
 
-TEST(DegitPaint, EveryStyleDrawsItsEightCentredInsideItsCell)
+TEST(DigitPaint, EveryStyleDrawsItsEightCentredInsideItsCell)
 {
     // A character that reached the cell's edge would touch or be cut by its
     // neighbour; one off centre would leave uneven gaps along the row.
     for (int16_t degitStyle = 0; degitStyle <= 2; ++degitStyle) {
         for (int16_t degitSize = 0; degitSize <= 3; ++degitSize) {
-            const degit::SizeClass size = degit::sizeClass(degitSize);
+            const digit::SizeClass size = digit::sizeClass(degitSize);
             QRectF eight;
             for (int s = 0; s < 7; ++s)
-                eight |= degit::segmentPath(degitStyle, degitSize, true, s).boundingRect();
+                eight |= digit::segmentPath(degitStyle, degitSize, true, s).boundingRect();
             const std::string where =
                 "style " + std::to_string(degitStyle) + ", size " + std::to_string(degitSize);
             EXPECT_GE(eight.left(), 1.0) << where;
@@ -192,7 +192,7 @@ TEST(DegitPaint, EveryStyleDrawsItsEightCentredInsideItsCell)
     }
 }
 
-TEST(DegitPaint, TheThreeStylesLookDifferent)
+TEST(DigitPaint, TheThreeStylesLookDifferent)
 {
     QImage images[3];
     for (int16_t s = 0; s <= 2; ++s) {
@@ -211,7 +211,7 @@ TEST(DegitPaint, TheThreeStylesLookDifferent)
     EXPECT_EQ(other.grab().toImage(), images[0]) << "styles other than 1 and 2 are style 0";
 }
 
-TEST(DegitPaint, WidthIsKetaCellsAndWritesResize)
+TEST(DigitPaint, WidthIsKetaCellsAndWritesResize)
 {
     Q_Degit d;
     EXPECT_EQ(d.size(), QSize(52, 20));
@@ -226,7 +226,7 @@ TEST(DegitPaint, WidthIsKetaCellsAndWritesResize)
     EXPECT_EQ(d.grab().size(), QSize(52, 20));
 }
 
-TEST(DegitPaint, NothingIsDrawnBeforeTheFirstRedrawingWrite)
+TEST(DigitPaint, NothingIsDrawnBeforeTheFirstRedrawingWrite)
 {
     Q_Degit d;
     d.setFillZero(2);
@@ -239,7 +239,7 @@ TEST(DegitPaint, NothingIsDrawnBeforeTheFirstRedrawingWrite)
             ASSERT_EQ(image.pixel(x, y), back) << x << "," << y;
 }
 
-TEST(DegitPaint, ZeroSettingsWaitForTheNextRedrawAndDoNotRepaint)
+TEST(DigitPaint, ZeroSettingsWaitForTheNextRedrawAndDoNotRepaint)
 {
     Q_Degit d;
     style(d, 1, 2);
@@ -264,7 +264,7 @@ TEST(DegitPaint, ZeroSettingsWaitForTheNextRedrawAndDoNotRepaint)
     expectCells(d, " 05 ", "after writing Value again");
 }
 
-TEST(DegitPaint, ResetDegitLightsAllOrNothingWhateverTheZeroSettings)
+TEST(DigitPaint, ResetDegitLightsAllOrNothingWhateverTheZeroSettings)
 {
     Q_Degit d;
     style(d, 1, 2);
@@ -287,7 +287,7 @@ TEST(DegitPaint, ResetDegitLightsAllOrNothingWhateverTheZeroSettings)
     expectCells(d, "07  ", "a value after the reset");
 }
 
-TEST(DegitPaint, DoubleClickRaisesDblClick)
+TEST(DigitPaint, DoubleClickRaisesDblClick)
 {
     Q_Degit d;
     int clicks = 0;
@@ -302,14 +302,14 @@ TEST(DegitPaint, DoubleClickRaisesDblClick)
 }
 
 // Each colour write redraws the cell by itself, without a value write after it.
-TEST(DegitPaint, EachColourWriteRedrawsAtOnce)
+TEST(DigitPaint, EachColourWriteRedrawsAtOnce)
 {
     Q_Degit d;
     style(d, 1, 2);
     d.setValue(1); // cell 4 lights b and c; cells 1..3 stay unlit
     const auto pixelAt = [&d](int cell, int segment) {
         const int cellWidth = d.width() / d.Keta();
-        const QPointF c = degit::segmentPath(d.DegitStyle(), d.DegitSize(), true, segment)
+        const QPointF c = digit::segmentPath(d.DegitStyle(), d.DegitSize(), true, segment)
                               .boundingRect()
                               .center();
         return QColor(d.grab().toImage().pixel(cell * cellWidth + int(c.x()), int(c.y())));
@@ -323,7 +323,7 @@ TEST(DegitPaint, EachColourWriteRedrawsAtOnce)
 }
 
 // Screen readers and tests read the cell without pixels.
-TEST(DegitPaint, AccessibleNameIsWhatTheCellShows)
+TEST(DigitPaint, AccessibleNameIsWhatTheCellShows)
 {
     Q_Degit d;
     style(d, 1, 2);
@@ -339,7 +339,7 @@ TEST(DegitPaint, AccessibleNameIsWhatTheCellShows)
 }
 
 // A write that leaves the cell looking as it does paints nothing.
-TEST(DegitPaint, RepeatedWritesOfWhatTheCellShowsDoNotRepaint)
+TEST(DigitPaint, RepeatedWritesOfWhatTheCellShowsDoNotRepaint)
 {
     Q_Degit d;
     style(d, 1, 2);
@@ -368,7 +368,7 @@ TEST(DegitPaint, RepeatedWritesOfWhatTheCellShowsDoNotRepaint)
 
 // The cells are drawn from kept pictures of one cell each; they must match
 // what painting every segment straight onto the row gives.
-TEST(DegitPaint, KeptCellPicturesPaintWhatDirectPaintingWould)
+TEST(DigitPaint, KeptCellPicturesPaintWhatDirectPaintingWould)
 {
     const auto direct = [](const Q_Degit& d, const QString& text) {
         QImage image(d.size(), QImage::Format_RGB32);
@@ -384,7 +384,7 @@ TEST(DegitPaint, KeptCellPicturesPaintWhatDirectPaintingWould)
             const int i = cell - (d.Keta() - int(text.size()));
             const std::string lit = i >= 0 ? expected(text.at(i).toLatin1()) : ".......";
             const auto path = [&](int s) {
-                return degit::segmentPath(d.DegitStyle(), d.DegitSize(), true, s)
+                return digit::segmentPath(d.DegitStyle(), d.DegitSize(), true, s)
                     .translated(cell * cellWidth, 0);
             };
             // The whole unlit 8 first, then the lit segments over it.
@@ -408,7 +408,7 @@ TEST(DegitPaint, KeptCellPicturesPaintWhatDirectPaintingWould)
                 d.setValue(QString::fromLatin1(text));
                 // Painting every segment, unlit then lit, cell by cell, is the oracle.
                 const QImage want =
-                    direct(d, degit::displayText(d.Value(), d.ZeroMode(), d.FillZero(), d.Shift(),
+                    direct(d, digit::displayText(d.Value(), d.ZeroMode(), d.FillZero(), d.Shift(),
                                                  d.Keta()));
                 const QImage got = d.grab().toImage().convertToFormat(QImage::Format_RGB32);
                 ASSERT_EQ(got.size(), want.size());
@@ -422,7 +422,7 @@ TEST(DegitPaint, KeptCellPicturesPaintWhatDirectPaintingWould)
 // Cells drawn the way the first release drew them, pixel for pixel: hashes of
 // the rendered rows taken from it, one row per style and size, for the values
 // 120, -1, " ", 5 filled to 3, 12258, then the lamp test's 8888.
-TEST(DegitPaint, CellsMatchTheFirstReleasesPixels)
+TEST(DigitPaint, CellsMatchTheFirstReleasesPixels)
 {
     struct Row
     {

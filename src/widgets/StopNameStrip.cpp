@@ -1,20 +1,20 @@
 // Pixel storage of the stop-name strip.
-#include "widgets/ChimeiStrip.h"
+#include "widgets/StopNameStrip.h"
 
 #include <algorithm>
 
-ChimeiStrip::ChimeiStrip(int height, uint32_t rgb) : m_height(0)
+StopNameStrip::StopNameStrip(int height, uint32_t rgb) : m_height(0)
 {
     reset(height, rgb);
 }
 
-void ChimeiStrip::reset(int height, uint32_t rgb)
+void StopNameStrip::reset(int height, uint32_t rgb)
 {
     m_height = std::max(1, height);
     m_pixels.assign(static_cast<size_t>(m_height) * kWidth, rgb);
 }
 
-void ChimeiStrip::drawDots(int x, int y, const Glyph16& dots, uint32_t rgb)
+void StopNameStrip::drawDots(int x, int y, const Glyph16& dots, uint32_t rgb)
 {
     for (int b = 0; b < Glyph16::kSize; ++b) {
         for (int a = 0; a < Glyph16::kSize; ++a) {

@@ -1,10 +1,10 @@
-#include "panel/SeiriCaptions.h"
+#include "panel/TicketCaptions.h"
 
 #include "core/Constants.h"
 #include "core/Prompter.h"
 #include "core/Report.h"
 
-namespace seiriken {
+namespace ticket {
 
 QString labelFontName()
 {
@@ -59,13 +59,13 @@ QString failureText(int number, const QString& description)
         .arg(description);
 }
 
-} // namespace seiriken
+} // namespace ticket
 
 namespace mdlVanta_000 {
 
-using namespace seiriken;
+using namespace ticket;
 
-void SeirikenNumSet(int16_t style, int16_t zeroPad, SeiriLabels& labels, Prompter& prompter)
+void SeirikenNumSet(int16_t style, int16_t zeroPad, TicketLabels& labels, Prompter& prompter)
 {
     const bool pad = zeroPad != 0;
     try {

@@ -2,17 +2,17 @@
 #pragma once
 
 #include "core/Constants.h"
-#include "panel/SeiriCaptions.h"
+#include "panel/TicketCaptions.h"
 
 #include <array>
 
 class QLabel;
 
-class SeiriLabelWidgets final : public SeiriLabels
+class TicketLabelWidgets final : public TicketLabels
 {
 public:
     // labels[k - 1] is lblSeiriNum(k).
-    explicit SeiriLabelWidgets(const std::array<QLabel*, panel::kFareCells>& labels)
+    explicit TicketLabelWidgets(const std::array<QLabel*, panel::kFareCells>& labels)
         : m_labels(labels)
     {
     }

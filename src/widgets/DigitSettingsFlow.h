@@ -11,6 +11,6 @@ class QWidget;
 
 // ctlPanel (the operation panel) is disabled while the dialog is open and
 // enabled again however it ends. Null cells are skipped.
-void runDegitSettingsFlow(Q_Degit& clicked,
+void runDigitSettingsFlow(Q_Degit& clicked,
                           const std::array<Q_Degit*, panel::kFareCells>& fareCells,
                           QWidget* ctlPanel);

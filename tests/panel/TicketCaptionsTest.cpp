@@ -1,6 +1,6 @@
 // The caption rules without windows: the full-width number text, label 1's
 // words, and a failure part-way through the writing.
-#include "panel/SeiriCaptions.h"
+#include "panel/TicketCaptions.h"
 
 #include "core/Errors.h"
 
@@ -11,7 +11,7 @@
 
 namespace {
 
-TEST(SeiriCaptions, NumberTextIsFullWidthAndPadsToTwoDigits)
+TEST(TicketCaptions, NumberTextIsFullWidthAndPadsToTwoDigits)
 {
     struct Case
     {
@@ -25,11 +25,11 @@ TEST(SeiriCaptions, NumberTextIsFullWidthAndPadsToTwoDigits)
         {10, true, u"１０"},  {23, true, u"２３"}, {100, true, u"１００"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(seiriken::numberText(c.x, c.pad), QString::fromUtf16(c.text))
+        EXPECT_EQ(ticket::numberText(c.x, c.pad), QString::fromUtf16(c.text))
             << c.x << (c.pad ? " padded" : "");
 }
 
-TEST(SeiriCaptions, FirstLabelWordsUseHalfWidthSpaces)
+TEST(TicketCaptions, FirstLabelWordsUseHalfWidthSpaces)
 {
     const std::map<int, QString> words = {
         {-1, QString()},
@@ -48,12 +48,12 @@ TEST(SeiriCaptions, FirstLabelWordsUseHalfWidthSpaces)
         {12, QString()},
     };
     for (const auto& [style, word] : words)
-        EXPECT_EQ(seiriken::firstLabelWord(static_cast<int16_t>(style)), word) << style;
-    EXPECT_EQ(seiriken::firstLabelWord(2).at(1), QChar(u' '));
+        EXPECT_EQ(ticket::firstLabelWord(static_cast<int16_t>(style)), word) << style;
+    EXPECT_EQ(ticket::firstLabelWord(2).at(1), QChar(u' '));
 }
 
 // Records the writes and throws at the caption write number failAt.
-class FailingLabels final : public SeiriLabels
+class FailingLabels final : public TicketLabels
 {
 public:
     void setFontName(int, const QString&) override {}
@@ -70,7 +70,7 @@ public:
     std::map<int, QString> captions;
 };
 
-TEST(SeiriCaptions, FailureStopsTheWritingAndShowsOneMessage)
+TEST(TicketCaptions, FailureStopsTheWritingAndShowsOneMessage)
 {
     FailingLabels labels;
     labels.failAt = 5;
@@ -90,7 +90,7 @@ TEST(SeiriCaptions, FailureStopsTheWritingAndShowsOneMessage)
                           "\n\nモジュール：IniIO-SeirikenNumSet( )"));
 }
 
-TEST(SeiriCaptions, NoMessageWhenEveryWriteSucceeds)
+TEST(TicketCaptions, NoMessageWhenEveryWriteSucceeds)
 {
     FailingLabels labels;
     RecordingPrompter prompter;

@@ -1,9 +1,9 @@
 // The layout table of the stop-name strip.
-#include "widgets/ChimeiLayout.h"
+#include "widgets/StopNameLayout.h"
 
-ChimeiLayout ChimeiLayout::forByteCount(int byteCount, int mode)
+StopNameLayout StopNameLayout::forByteCount(int byteCount, int mode)
 {
-    ChimeiLayout l;
+    StopNameLayout l;
     l.chars = byteCount / 2;
     switch (l.chars) {
     case 0:

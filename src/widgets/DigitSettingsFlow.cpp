@@ -1,4 +1,4 @@
-#include "widgets/DegitSettingsFlow.h"
+#include "widgets/DigitSettingsFlow.h"
 
 #include "widgets/Q_Degit.h"
 
@@ -29,7 +29,7 @@ private:
 
 } // namespace
 
-void runDegitSettingsFlow(Q_Degit& clicked,
+void runDigitSettingsFlow(Q_Degit& clicked,
                           const std::array<Q_Degit*, panel::kFareCells>& fareCells,
                           QWidget* ctlPanel)
 {

@@ -9,13 +9,13 @@
 #include <cstdint>
 #include <vector>
 
-class ChimeiStrip
+class StopNameStrip
 {
 public:
     static constexpr int kWidth = 37;
 
     // Pixels are 0xFFRRGGBB, the layout of a 32-bit RGB image.
-    explicit ChimeiStrip(int height = 192, uint32_t rgb = 0xFF404040);
+    explicit StopNameStrip(int height = 192, uint32_t rgb = 0xFF404040);
 
     // Resizes (height >= 1) and lays the whole strip plain in rgb.
     void reset(int height, uint32_t rgb);
@@ -29,7 +29,7 @@ public:
     // Dot (a, b) of dots lights pixel (x + 2a, y + 2b); pixels off the strip are lost.
     void drawDots(int x, int y, const Glyph16& dots, uint32_t rgb);
 
-    bool operator==(const ChimeiStrip&) const = default;
+    bool operator==(const StopNameStrip&) const = default;
 
 private:
     size_t index(int x, int y) const

@@ -1,17 +1,17 @@
-#include "panel/SeiriLabelWidgets.h"
+#include "panel/TicketLabelWidgets.h"
 
 #include "core/Errors.h"
 
 #include <QLabel>
 
-QLabel* SeiriLabelWidgets::label(int index) const
+QLabel* TicketLabelWidgets::label(int index) const
 {
     if (index < 1 || index > panel::kFareCells)
         throw AppError(err::IndexOutOfRange);
     return m_labels[static_cast<size_t>(index - 1)];
 }
 
-void SeiriLabelWidgets::setFontName(int index, const QString& name)
+void TicketLabelWidgets::setFontName(int index, const QString& name)
 {
     QLabel* l = label(index);
     QFont f = l->font();
@@ -19,7 +19,7 @@ void SeiriLabelWidgets::setFontName(int index, const QString& name)
     l->setFont(f);
 }
 
-void SeiriLabelWidgets::setFontSize(int index, int points)
+void TicketLabelWidgets::setFontSize(int index, int points)
 {
     QLabel* l = label(index);
     QFont f = l->font();
@@ -27,13 +27,13 @@ void SeiriLabelWidgets::setFontSize(int index, int points)
     l->setFont(f);
 }
 
-void SeiriLabelWidgets::setTop(int index, int top)
+void TicketLabelWidgets::setTop(int index, int top)
 {
     QLabel* l = label(index);
     l->move(l->x(), top);
 }
 
-void SeiriLabelWidgets::setCaption(int index, const QString& text)
+void TicketLabelWidgets::setCaption(int index, const QString& text)
 {
     label(index)->setText(text);
 }

@@ -2,7 +2,7 @@
 // characters are spread over the 192-pixel window, longer ones scroll.
 #pragma once
 
-struct ChimeiLayout
+struct StopNameLayout
 {
     static constexpr int kWindowHeight = 192;
     static constexpr int kCharHeight = 32; // 16 dots on every second pixel
@@ -14,7 +14,7 @@ struct ChimeiLayout
     bool scrolls = false;
 
     // byteCount >= 1; mode is the control's Mode (2 = two characters close together).
-    static ChimeiLayout forByteCount(int byteCount, int mode);
+    static StopNameLayout forByteCount(int byteCount, int mode);
 
     // Units are the bytes taken two at a time; an odd count leaves a final single byte.
     static int unitCount(int byteCount) { return (byteCount + 1) / 2; }

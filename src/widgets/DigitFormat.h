@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-namespace degit {
+namespace digit {
 
 // Segment bits, in the usual a..g order: a top, b upper right, c lower right,
 // d bottom, e lower left, f upper left, g middle.
@@ -49,7 +49,7 @@ QString displayText(const QVariant& value, int16_t zeroMode, int16_t fillZero, i
 
 // Every property of one control with its default; setters apply the write
 // rules. Which writes redraw is the widget's business.
-class DegitModel
+class DigitModel
 {
 public:
     uint32_t BaseForeColor() const { return m_baseForeColor; }
@@ -103,4 +103,4 @@ private:
     bool m_userSet = true;
 };
 
-} // namespace degit
+} // namespace digit

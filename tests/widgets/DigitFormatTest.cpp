@@ -1,10 +1,10 @@
 // The digit cell's rules without a window: what the cells show, the write
 // rule of each property, ResetDegit, the segment table.
-#include "widgets/DegitFormat.h"
+#include "widgets/DigitFormat.h"
 
 #include <gtest/gtest.h>
 
-using namespace degit;
+using namespace digit;
 
 namespace {
 
@@ -18,7 +18,7 @@ struct ShowCase
 
 } // namespace
 
-TEST(DegitFormat, DisplayText)
+TEST(DigitFormat, DisplayText)
 {
     const QString empty;
     const ShowCase cases[] = {
@@ -70,7 +70,7 @@ TEST(DegitFormat, DisplayText)
         EXPECT_EQ(displayText(c.value, c.zeroMode, c.fillZero, c.shift, c.keta), c.shown) << c.name;
 }
 
-TEST(DegitFormat, ReadsAsNumber)
+TEST(DigitFormat, ReadsAsNumber)
 {
     double x = 99;
     EXPECT_TRUE(readsAsNumber(QString(" 12 "), &x));
@@ -80,50 +80,50 @@ TEST(DegitFormat, ReadsAsNumber)
         EXPECT_FALSE(readsAsNumber(QString::fromLatin1(text))) << '"' << text << '"';
 }
 
-TEST(DegitFormat, WriteRules)
+TEST(DigitFormat, WriteRules)
 {
     struct Case
     {
         const char* name;
-        void (DegitModel::*set)(int16_t);
-        int16_t (DegitModel::*get)() const;
+        void (DigitModel::*set)(int16_t);
+        int16_t (DigitModel::*get)() const;
         int16_t written, stored;
     };
     const Case cases[] = {
-        {"FillZero above Keta becomes Keta", &DegitModel::setFillZero, &DegitModel::FillZero, 9, 4},
-        {"FillZero negative is kept", &DegitModel::setFillZero, &DegitModel::FillZero, -3, -3},
-        {"ZeroMode 7 becomes 0", &DegitModel::setZeroMode, &DegitModel::ZeroMode, 7, 0},
-        {"ZeroMode 4 becomes 0", &DegitModel::setZeroMode, &DegitModel::ZeroMode, 4, 0},
-        {"ZeroMode 3 is kept", &DegitModel::setZeroMode, &DegitModel::ZeroMode, 3, 3},
-        {"ZeroMode -2 is kept", &DegitModel::setZeroMode, &DegitModel::ZeroMode, -2, -2},
-        {"Shift 9 becomes Keta-1", &DegitModel::setShift, &DegitModel::Shift, 9, 3},
-        {"Shift -1 becomes 0", &DegitModel::setShift, &DegitModel::Shift, -1, 0},
-        {"Keta 0 becomes 4", &DegitModel::setKeta, &DegitModel::Keta, 0, 4},
-        {"Keta 16 becomes 4", &DegitModel::setKeta, &DegitModel::Keta, 16, 4},
-        {"Keta -5 becomes 4", &DegitModel::setKeta, &DegitModel::Keta, -5, 4},
-        {"Keta 15 is kept", &DegitModel::setKeta, &DegitModel::Keta, 15, 15},
-        {"Keta 1 is kept", &DegitModel::setKeta, &DegitModel::Keta, 1, 1},
-        {"DegitSize 3 is kept", &DegitModel::setDegitSize, &DegitModel::DegitSize, 3, 3},
-        {"DegitSize 4 becomes 0", &DegitModel::setDegitSize, &DegitModel::DegitSize, 4, 0},
-        {"DegitSize -1 becomes 0", &DegitModel::setDegitSize, &DegitModel::DegitSize, -1, 0},
-        {"DegitStyle is kept as written", &DegitModel::setDegitStyle, &DegitModel::DegitStyle, 9,
+        {"FillZero above Keta becomes Keta", &DigitModel::setFillZero, &DigitModel::FillZero, 9, 4},
+        {"FillZero negative is kept", &DigitModel::setFillZero, &DigitModel::FillZero, -3, -3},
+        {"ZeroMode 7 becomes 0", &DigitModel::setZeroMode, &DigitModel::ZeroMode, 7, 0},
+        {"ZeroMode 4 becomes 0", &DigitModel::setZeroMode, &DigitModel::ZeroMode, 4, 0},
+        {"ZeroMode 3 is kept", &DigitModel::setZeroMode, &DigitModel::ZeroMode, 3, 3},
+        {"ZeroMode -2 is kept", &DigitModel::setZeroMode, &DigitModel::ZeroMode, -2, -2},
+        {"Shift 9 becomes Keta-1", &DigitModel::setShift, &DigitModel::Shift, 9, 3},
+        {"Shift -1 becomes 0", &DigitModel::setShift, &DigitModel::Shift, -1, 0},
+        {"Keta 0 becomes 4", &DigitModel::setKeta, &DigitModel::Keta, 0, 4},
+        {"Keta 16 becomes 4", &DigitModel::setKeta, &DigitModel::Keta, 16, 4},
+        {"Keta -5 becomes 4", &DigitModel::setKeta, &DigitModel::Keta, -5, 4},
+        {"Keta 15 is kept", &DigitModel::setKeta, &DigitModel::Keta, 15, 15},
+        {"Keta 1 is kept", &DigitModel::setKeta, &DigitModel::Keta, 1, 1},
+        {"DegitSize 3 is kept", &DigitModel::setDegitSize, &DigitModel::DegitSize, 3, 3},
+        {"DegitSize 4 becomes 0", &DigitModel::setDegitSize, &DigitModel::DegitSize, 4, 0},
+        {"DegitSize -1 becomes 0", &DigitModel::setDegitSize, &DigitModel::DegitSize, -1, 0},
+        {"DegitStyle is kept as written", &DigitModel::setDegitStyle, &DigitModel::DegitStyle, 9,
          9},
     };
     for (const Case& c : cases) {
-        DegitModel model; // Keta 4
+        DigitModel model; // Keta 4
         (model.*c.set)(c.written);
         EXPECT_EQ((model.*c.get)(), c.stored) << c.name;
     }
 
-    DegitModel one;
+    DigitModel one;
     one.setKeta(1);
     one.setShift(5);
     EXPECT_EQ(one.Shift(), 0) << "Shift on one cell";
 }
 
-TEST(DegitFormat, DefaultsAndSizeClasses)
+TEST(DigitFormat, DefaultsAndSizeClasses)
 {
-    const DegitModel model;
+    const DigitModel model;
     EXPECT_EQ(model.BaseForeColor(), 9868950u);
     EXPECT_EQ(model.DegitForeColor(), 7525112u);
     EXPECT_EQ(model.BackColor(), 8421504u);
@@ -139,7 +139,7 @@ TEST(DegitFormat, DefaultsAndSizeClasses)
     };
     for (const Size s :
          {Size{0, 13, 20}, Size{1, 17, 26}, Size{2, 19, 29}, Size{3, 11, 15}, Size{7, 13, 20}}) {
-        DegitModel m;
+        DigitModel m;
         m.setKeta(6);
         m.setDegitSize(s.degitSize);
         EXPECT_EQ(m.width(), 6 * s.cellWidth) << "DegitSize " << s.degitSize;
@@ -147,9 +147,9 @@ TEST(DegitFormat, DefaultsAndSizeClasses)
     }
 }
 
-TEST(DegitFormat, ResetDegitShowsEightsOrNothingAndKeepsTheZeroSettings)
+TEST(DigitFormat, ResetDegitShowsEightsOrNothingAndKeepsTheZeroSettings)
 {
-    DegitModel model;
+    DigitModel model;
     model.setShift(1);
     model.setZeroMode(1);
     model.setFillZero(2);
@@ -171,7 +171,7 @@ TEST(DegitFormat, ResetDegitShowsEightsOrNothingAndKeepsTheZeroSettings)
     EXPECT_EQ(model.FillZero(), 4);
 }
 
-TEST(DegitFormat, SegmentTable)
+TEST(DigitFormat, SegmentTable)
 {
     EXPECT_EQ(segmentsOf(u'8'), allSegments);
     EXPECT_EQ(segmentsOf(u' '), 0);

@@ -1,9 +1,9 @@
-#include "widgets/DegitFormat.h"
+#include "widgets/DigitFormat.h"
 
 #include <algorithm>
 #include <cmath>
 
-namespace degit {
+namespace digit {
 
 namespace {
 
@@ -171,39 +171,39 @@ QString displayText(const QVariant& value, int16_t zeroMode, int16_t fillZero, i
     return text.size() > keta ? text.right(keta) : text;
 }
 
-void DegitModel::setFillZero(int16_t value)
+void DigitModel::setFillZero(int16_t value)
 {
     m_fillZero = std::min(value, m_keta);
 }
 
-void DegitModel::setZeroMode(int16_t value)
+void DigitModel::setZeroMode(int16_t value)
 {
     m_zeroMode = value < 4 ? value : int16_t{0};
 }
 
-void DegitModel::setShift(int16_t value)
+void DigitModel::setShift(int16_t value)
 {
     m_shift = std::max<int16_t>(std::min<int16_t>(value, m_keta - 1), 0);
 }
 
-void DegitModel::setKeta(int16_t value)
+void DigitModel::setKeta(int16_t value)
 {
     m_keta = (value <= 0 || value >= 16) ? int16_t{4} : value;
 }
 
-void DegitModel::setDegitSize(int16_t value)
+void DigitModel::setDegitSize(int16_t value)
 {
     m_degitSize = (value >= 1 && value <= 3) ? value : int16_t{0};
 }
 
-void DegitModel::storeZeroSettings(int16_t zeroMode, int16_t shift, int16_t fillZero)
+void DigitModel::storeZeroSettings(int16_t zeroMode, int16_t shift, int16_t fillZero)
 {
     m_zeroMode = zeroMode;
     m_shift = shift;
     m_fillZero = fillZero;
 }
 
-QString DegitModel::resetDegit(bool lit)
+QString DigitModel::resetDegit(bool lit)
 {
     const int16_t shift = m_shift;
     const int16_t zeroMode = m_zeroMode;
@@ -219,9 +219,9 @@ QString DegitModel::resetDegit(bool lit)
     return shown;
 }
 
-QString DegitModel::displayText() const
+QString DigitModel::displayText() const
 {
-    return degit::displayText(m_value, m_zeroMode, m_fillZero, m_shift, m_keta);
+    return digit::displayText(m_value, m_zeroMode, m_fillZero, m_shift, m_keta);
 }
 
-} // namespace degit
+} // namespace digit

@@ -1,6 +1,6 @@
 // The ticket-number captions on real labels laid out as on the main panel:
 // texts, label 1's font and top, and the spare label 0 left alone.
-#include "panel/SeiriLabelWidgets.h"
+#include "panel/TicketLabelWidgets.h"
 
 #include "RecordingPrompter.h"
 
@@ -53,7 +53,7 @@ struct Panel
     QLabel* spare = nullptr;
 };
 
-TEST(SeiriLabelWidgets, CaptionsFontsAndTopsOfEachStyle)
+TEST(TicketLabelWidgets, CaptionsFontsAndTopsOfEachStyle)
 {
     struct Case
     {
@@ -108,7 +108,7 @@ TEST(SeiriLabelWidgets, CaptionsFontsAndTopsOfEachStyle)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Panel panel;
-        SeiriLabelWidgets widgets(panel.labels);
+        TicketLabelWidgets widgets(panel.labels);
         RecordingPrompter prompter;
         for (const auto& [style, pad] : c.calls)
             mdlVanta_000::SeirikenNumSet(style, pad, widgets, prompter);

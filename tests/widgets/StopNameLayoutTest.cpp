@@ -1,5 +1,5 @@
 // Where the units of a stop name stand on the strip, by byte count and Mode.
-#include "widgets/ChimeiLayout.h"
+#include "widgets/StopNameLayout.h"
 #include "text/Sjis.h"
 
 #include <gtest/gtest.h>
@@ -10,14 +10,14 @@ namespace {
 std::vector<int> unitTops(const QString& name, int mode)
 {
     const int bytes = LenB_ASCII(sjis::fromUnicode(name));
-    const ChimeiLayout l = ChimeiLayout::forByteCount(bytes, mode);
+    const StopNameLayout l = StopNameLayout::forByteCount(bytes, mode);
     std::vector<int> tops;
-    for (int k = 1; k <= ChimeiLayout::unitCount(bytes); ++k)
+    for (int k = 1; k <= StopNameLayout::unitCount(bytes); ++k)
         tops.push_back(l.unitTop(k));
     return tops;
 }
 
-TEST(ChimeiLayoutTest, StillNamesSpreadOverTheWindow)
+TEST(StopNameLayoutTest, StillNamesSpreadOverTheWindow)
 {
     struct Case
     {
@@ -40,7 +40,7 @@ TEST(ChimeiLayoutTest, StillNamesSpreadOverTheWindow)
     };
     for (const Case& c : cases) {
         EXPECT_EQ(unitTops(QString::fromUtf16(c.name), c.mode), c.tops) << c.what;
-        const ChimeiLayout l = ChimeiLayout::forByteCount(
+        const StopNameLayout l = StopNameLayout::forByteCount(
             LenB_ASCII(sjis::fromUnicode(QString::fromUtf16(c.name))), c.mode);
         EXPECT_FALSE(l.scrolls) << c.what;
         EXPECT_EQ(l.stripHeight, 192) << c.what;
@@ -49,16 +49,16 @@ TEST(ChimeiLayoutTest, StillNamesSpreadOverTheWindow)
     EXPECT_EQ(unitTops(QStringLiteral(u"市立総合病院"), 2).back() + 31, 191);
 }
 
-TEST(ChimeiLayoutTest, SevenCharactersOrMoreScrollOnATallerStrip)
+TEST(StopNameLayoutTest, SevenCharactersOrMoreScrollOnATallerStrip)
 {
     for (int chars : {7, 8, 30}) {
-        const ChimeiLayout l = ChimeiLayout::forByteCount(2 * chars, 2);
+        const StopNameLayout l = StopNameLayout::forByteCount(2 * chars, 2);
         EXPECT_TRUE(l.scrolls) << chars;
         EXPECT_EQ(l.stripHeight, 32 * chars) << chars;
         EXPECT_EQ(l.unitTop(1), 0);
         EXPECT_EQ(l.unitTop(chars), 32 * (chars - 1));
     }
-    EXPECT_FALSE(ChimeiLayout::forByteCount(13, 2).scrolls); // six characters and a byte
+    EXPECT_FALSE(StopNameLayout::forByteCount(13, 2).scrolls); // six characters and a byte
 }
 
 } // namespace
