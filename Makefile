@@ -24,7 +24,8 @@ configure: deps $(BUILD)/build.ninja
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
-run: build
+run: configure
+	cmake --build $(BUILD) -j $(JOBS) --target program
 	cd $(BUILD)/sample && ../Vanta_000
 
 test: build
