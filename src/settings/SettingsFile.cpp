@@ -103,10 +103,19 @@ int linkNamed(int fd, const QString& folder, const QString& prefix, QByteArray& 
     return EEXIST;
 }
 
+// The owner and permissions of the file replaced, which its successor takes.
+struct Keep
+{
+    uid_t uid;
+    gid_t gid;
+    mode_t mode;
+};
+
 // Writes bytes into a new file of folder that is complete, flushed and closed
 // on success; named is its name as soon as it has one. Unnamed first, so that
-// a save killed while writing leaves nothing behind.
-int writeNew(const QString& folder, const QString& prefix, QByteArrayView bytes, const mode_t* mode,
+// a save killed while writing leaves nothing behind. EPERM when the new file
+// cannot be given the owner it must keep.
+int writeNew(const QString& folder, const QString& prefix, QByteArrayView bytes, const Keep* keep,
              bool tryUnnamed, QByteArray& named)
 {
     UniqueFd fd;
@@ -123,8 +132,17 @@ int writeNew(const QString& folder, const QString& prefix, QByteArrayView bytes,
         if (const int e = createNamed(folder, prefix, fd, named))
             return e;
     }
-    if (mode)
-        (void)::fchmod(fd.get(), *mode);
+    if (keep) {
+        struct stat now;
+        if (::fstat(fd.get(), &now) != 0)
+            return errno;
+        // Root saving someone else's file leaves it theirs.
+        if ((now.st_uid != keep->uid || now.st_gid != keep->gid) &&
+            ::fchown(fd.get(), keep->uid, keep->gid) != 0)
+            return EPERM;
+        // After the owner, which clears the set-id bits.
+        (void)::fchmod(fd.get(), keep->mode);
+    }
     if (const int e = writeAll(fd.get(), bytes))
         return e;
     if (::fsync(fd.get()) != 0)
@@ -134,12 +152,57 @@ int writeNew(const QString& folder, const QString& prefix, QByteArrayView bytes,
         if (e == ENOENT) {
             // No /proc to name the file through: write a named one instead.
             fd.reset(-1);
-            return writeNew(folder, prefix, bytes, mode, false, named);
+            return writeNew(folder, prefix, bytes, keep, false, named);
         }
         if (e)
             return e;
     }
     return fd.close();
+}
+
+bool sameFile(const struct stat& a, const struct stat& b)
+{
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// Overwrites the regular file old describes with bytes, for where no new file
+// can take its place. Room for every byte is asked for first, so that a full
+// disk fails the save before the old bytes change where the file system can
+// tell; every byte is written and flushed to disk before it counts as saved.
+int writeInPlace(const QByteArray& name, const struct stat& old, QByteArrayView bytes)
+{
+    // O_NONBLOCK and O_NOCTTY: should a pipe or device have taken the file's
+    // place since it was looked at, opening it neither waits nor grabs it.
+    UniqueFd fd(::open(name.constData(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (fd.get() < 0)
+        return errno == ELOOP || errno == ENXIO ? EPERM : errno;
+    struct stat now;
+    if (::fstat(fd.get(), &now) != 0)
+        return errno;
+    if (!S_ISREG(now.st_mode) || !sameFile(now, old))
+        return EPERM;
+    if (bytes.size() > now.st_size) {
+        const int r = ::fallocate(fd.get(), FALLOC_FL_KEEP_SIZE, 0, off_t(bytes.size()));
+        if (r != 0 && errno != EOPNOTSUPP && errno != ENOSYS)
+            return errno;
+    }
+    if (const int e = writeAll(fd.get(), bytes))
+        return e;
+    if (::ftruncate(fd.get(), off_t(bytes.size())) != 0)
+        return errno;
+    if (::fsync(fd.get()) != 0)
+        return errno;
+    return fd.close();
+}
+
+// 0 when the name still stands for the regular file old describes or, without
+// old, for nothing; EPERM when something else has taken its place since.
+int unchangedSince(const QByteArray& name, const struct stat* old)
+{
+    struct stat now;
+    if (::lstat(name.constData(), &now) != 0)
+        return errno == ENOENT && !old ? 0 : (errno == ENOENT ? EPERM : errno);
+    return old && S_ISREG(now.st_mode) && sameFile(now, *old) ? 0 : EPERM;
 }
 
 void syncFolder(const QString& folder)
@@ -195,25 +258,43 @@ std::optional<AppError> replaceWhole(const QString& path, QByteArrayView bytes)
     const QString prefix = QLatin1Char('.') + target.fileName() + QStringLiteral(".saving-");
 
     struct stat old;
-    const bool exists = ::stat(targetName.constData(), &old) == 0;
+    const bool exists = ::lstat(targetName.constData(), &old) == 0;
     if (!exists && errno != ENOENT)
         return saveError(errno);
     if (exists && S_ISDIR(old.st_mode))
         return saveError(EISDIR);
+    // Only a regular file is ever replaced or written: never a pipe, device
+    // or socket, whether named directly or through links, nor a link loop.
+    if (exists && !S_ISREG(old.st_mode))
+        return AppError(err::PathFileAccess);
     // A file made read-only stays as it is, as it would when written in place.
     if (exists && ::access(targetName.constData(), W_OK) != 0)
         return saveError(errno);
-    const mode_t mode = exists ? (old.st_mode & 0777) : 0;
+    // A new file in its place would part it from its other names.
+    if (exists && old.st_nlink > 1) {
+        if (const int e = writeInPlace(targetName, old, bytes))
+            return saveError(e);
+        return std::nullopt;
+    }
 
     removeLeftovers(folder, prefix);
+    const Keep keep{old.st_uid, old.st_gid, mode_t(old.st_mode & 07777)};
     QByteArray named;
-    int e = writeNew(folder, prefix, bytes, exists ? &mode : nullptr, true, named);
+    int e = writeNew(folder, prefix, bytes, exists ? &keep : nullptr, true, named);
+    if (e == 0)
+        e = unchangedSince(targetName, exists ? &old : nullptr);
     if (e == 0 && ::rename(named.constData(), targetName.constData()) != 0)
         e = errno;
     if (e != 0) {
         if (!named.isEmpty())
             ::unlink(named.constData());
-        return saveError(e);
+        // A folder that cannot be written, a sticky folder, or an owner that
+        // cannot be kept: the file itself may still be written.
+        if (exists && (e == EACCES || e == EPERM) && unchangedSince(targetName, &old) == 0)
+            e = writeInPlace(targetName, old, bytes);
+        if (e != 0)
+            return saveError(e);
+        return std::nullopt;
     }
     syncFolder(folder);
     return std::nullopt;

@@ -1,6 +1,7 @@
-// The settings file lies beside the executable, as it always has. The one
-// exception is the installed program (its executable in the install's bin
-// folder, decided by where it lies, not by whether that folder can be
+// The settings file lies beside the executable, as it always has, and one
+// found there is always used. The one exception is the installed program
+// without one (decided by the install tree it lies in, wherever that was put,
+// not by a folder fixed at build time nor by whether its folder can be
 // written): it keeps its settings in the user's configuration folder, so that
 // no system folder is ever written.
 #include "shell/SettingsLocation.h"
@@ -9,25 +10,15 @@
 #include "text/Paths.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
 
-namespace {
-
-bool sameFolder(const QString& a, const QString& b)
-{
-    const QString ca = QFileInfo(a).canonicalFilePath();
-    return (!ca.isEmpty() && ca == QFileInfo(b).canonicalFilePath()) ||
-           QDir::cleanPath(a) == QDir::cleanPath(b);
-}
-
-} // namespace
-
-QString settingsFolderFor(const QString& executableFolder, const QString& installedBinFolder,
+QString settingsFolderFor(const QString& executableFolder, const QString& dataFromBin,
                           const QString& configFolder, const QString& modelName)
 {
-    if (sameFolder(executableFolder, installedBinFolder))
+    if (QFileInfo::exists(settingsFileIn(executableFolder, modelName)))
+        return executableFolder;
+    if (QFileInfo(paths::withSeparator(executableFolder) + dataFromBin).isDir())
         return configFolder + QLatin1Char('/') + modelName;
     return executableFolder;
 }
@@ -36,7 +27,7 @@ QString settingsFolder()
 {
     // $XDG_CONFIG_HOME, by default ~/.config.
     return settingsFolderFor(
-        QCoreApplication::applicationDirPath(), QStringLiteral(VANTA_INSTALLED_BINDIR),
+        QCoreApplication::applicationDirPath(), QStringLiteral(VANTA_INSTALLED_DATA_RELDIR),
         QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation), modelName());
 }
 
