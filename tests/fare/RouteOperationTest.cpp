@@ -1,6 +1,7 @@
 // Route entry, route setting, stepping, DispData and display clear, run
 // against recording doubles of the panel and a fake clock.
 #include "fare/RouteOperation.h"
+#include "core/Constants.h"
 #include "core/Errors.h"
 #include "fare/DataIo.h"
 #include "settings/OptionModel.h"
@@ -451,17 +452,22 @@ TEST_F(RouteFixture, StepSoundAlwaysModeAndSynchronousPlay)
 
 TEST_F(RouteFixture, NightFareDoublesAllButMinusOneInThirtyTwoBits)
 {
-    writeRoute(QStringLiteral("7.hy3"),
-               {stop(QStringLiteral("甲"), 1, {210, -1, 0, 20000, -20000, 32767}),
-                stop(QStringLiteral("乙"), 2)});
+    // The edge values first, then a fare of its own in each further cell.
+    StopRecord first = stop(QStringLiteral("甲"), 1, {210, -1, 0, 20000, -20000, 32767});
+    std::vector<int> expected = {420, -1, 0, 40000, -40000, 65534};
+    for (int k = 7; k <= panel::kFareCells; ++k) {
+        first.Fare[static_cast<size_t>(k - 1)] = static_cast<int16_t>(100 + k);
+        expected.push_back(2 * (100 + k));
+    }
+    writeRoute(QStringLiteral("7.hy3"), {first, stop(QStringLiteral("乙"), 2)});
     setRoute(QStringLiteral("7"), QStringLiteral("1"));
     EXPECT_EQ(cellInt(1), 210);
+    EXPECT_EQ(cellInt(panel::kFareCells), 100 + panel::kFareCells);
     entry.night = true;
     op.DispData(1);
-    const int expected[] = {420, -1, 0, 40000, -40000, 65534};
-    for (int k = 0; k < 6; ++k) {
-        EXPECT_EQ(display.cells[k + 1].value.typeId(), QMetaType::Int);
-        EXPECT_EQ(cellInt(k + 1), expected[k]) << "cell " << k + 1;
+    for (int k = 1; k <= panel::kFareCells; ++k) {
+        EXPECT_EQ(display.cells[k].value.typeId(), QMetaType::Int) << "cell " << k;
+        EXPECT_EQ(cellInt(k), expected[static_cast<size_t>(k - 1)]) << "cell " << k;
     }
 }
 

@@ -194,6 +194,16 @@ protected:
         ASSERT_TRUE(prompter.prompts.empty()) << prompter.texts().join(u'|').toStdString();
     }
 
+    // The latest drawing; a failure, not a crash, when nothing was drawn.
+    ScriptedHost::Draw lastDraw() const
+    {
+        if (host.draws.empty()) {
+            ADD_FAILURE() << "the plug-in drew nothing";
+            return {};
+        }
+        return host.draws.back();
+    }
+
     const QImage& shown() const { return pane.picSeirikenPrev()->image(); }
 
     QTemporaryDir dir;
@@ -215,7 +225,7 @@ protected:
 
 TEST_F(PreviewPane, SamplePluginDrawsEachStopsTicketWithTheChosenCompany)
 {
-    setRoute(kBarcode);
+    ASSERT_NO_FATAL_FAILURE(setRoute(kBarcode));
     EXPECT_EQ(pane.picSeirikenPrev()->size(), QSize(220, 112));
     ASSERT_EQ(pane.Combo1()->count(), 2);
     pane.Combo1()->setCurrentIndex(1); // takes effect at the next stop
@@ -229,7 +239,7 @@ TEST_F(PreviewPane, SamplePluginDrawsEachStopsTicketWithTheChosenCompany)
                                       2,
                                       2,
                                       1};
-    const ScriptedHost::Draw& d = host.draws.back();
+    const ScriptedHost::Draw& d = lastDraw();
     EXPECT_EQ(d.stopName, expected.stopName);
     EXPECT_EQ(d.date, expected.date);
     EXPECT_EQ(d.time, expected.time);
@@ -242,8 +252,8 @@ TEST_F(PreviewPane, SamplePluginDrawsEachStopsTicketWithTheChosenCompany)
     // The next stop: its name and its ticket number replace the old ones.
     const QImage before = shown();
     op.Command2_Click(1);
-    EXPECT_EQ(host.draws.back().stopName, QStringLiteral("緑ヶ丘ニュータウン北"));
-    EXPECT_EQ(host.draws.back().ticketNumber, 5);
+    EXPECT_EQ(lastDraw().stopName, QStringLiteral("緑ヶ丘ニュータウン北"));
+    EXPECT_EQ(lastDraw().ticketNumber, 5);
     for (auto item : {&ticketplugin::Layout::stop, &ticketplugin::Layout::ticket}) {
         const QRect box = boxOf(kBarcode, item);
         EXPECT_NE(shown().copy(box), before.copy(box));
@@ -254,7 +264,7 @@ TEST_F(PreviewPane, SamplePluginDrawsEachStopsTicketWithTheChosenCompany)
 
 TEST_F(PreviewPane, PreviewOffIsClearedToWhiteAtEveryStop)
 {
-    setRoute(kPlain);
+    ASSERT_NO_FATAL_FAILURE(setRoute(kPlain));
     EXPECT_FALSE(allWhite(shown()));
 
     options.setTick(Opt::UseSeiriPrev, 0);
@@ -270,19 +280,19 @@ TEST_F(PreviewPane, DateModesReachTheTicket)
 {
     const QRect dateBox = boxOf(kPlain, &ticketplugin::Layout::date);
     const auto dateShown = [&](const QString& date) {
-        ScriptedHost::Draw d = host.draws.back();
+        ScriptedHost::Draw d = lastDraw();
         d.date = date;
         return shown().copy(dateBox) == reference(kPlain, d).copy(dateBox);
     };
 
     // Mode 0: today at each drawing, month first with hyphens.
-    setRoute(kPlain);
-    EXPECT_EQ(host.draws.back().date, QStringLiteral("12-20-2026"));
+    ASSERT_NO_FATAL_FAILURE(setRoute(kPlain));
+    EXPECT_EQ(lastDraw().date, QStringLiteral("12-20-2026"));
     EXPECT_TRUE(dateShown(QStringLiteral("12-20-2026")));
     clock.date = QDate(2026, 12, 21);
     clock.time = QTime(0, 0, 5);
     op.Command2_Click(1);
-    EXPECT_EQ(host.draws.back().date, QStringLiteral("12-21-2026"));
+    EXPECT_EQ(lastDraw().date, QStringLiteral("12-21-2026"));
     EXPECT_TRUE(dateShown(QStringLiteral("12-21-2026")));
 
     // Mode 1: the date of the route setting, also after midnight.
@@ -291,7 +301,7 @@ TEST_F(PreviewPane, DateModesReachTheTicket)
     op.SetRoute(1);
     clock.date = QDate(2026, 12, 21);
     op.Command2_Click(1);
-    EXPECT_EQ(host.draws.back().date, QStringLiteral("12-20-2026"));
+    EXPECT_EQ(lastDraw().date, QStringLiteral("12-20-2026"));
     EXPECT_TRUE(dateShown(QStringLiteral("12-20-2026")));
     EXPECT_FALSE(dateShown(QStringLiteral("12-21-2026")));
 
@@ -299,15 +309,15 @@ TEST_F(PreviewPane, DateModesReachTheTicket)
     options.setChoice(Opt::SeiriDateFixed, -1);
     options.setText(Opt::SeiriFixedDate, QStringLiteral("2001/02/03"));
     op.Command2_Click(1);
-    EXPECT_EQ(host.draws.back().date, QStringLiteral("2001/02/03"));
+    EXPECT_EQ(lastDraw().date, QStringLiteral("2001/02/03"));
     EXPECT_TRUE(dateShown(QStringLiteral("2001/02/03")));
 }
 
 TEST_F(PreviewPane, WithoutCompaniesTheDrawGetsNoCompanyIndex)
 {
-    setRoute(kPlain);
+    ASSERT_NO_FATAL_FAILURE(setRoute(kPlain));
     EXPECT_EQ(pane.Combo1()->count(), 0);
-    EXPECT_EQ(host.draws.back().corpIndex, -1);
+    EXPECT_EQ(lastDraw().corpIndex, -1);
     EXPECT_EQ(pane.picSeirikenPrev()->size(), QSize(220, 93));
 }
 
@@ -376,7 +386,7 @@ TEST_F(PreviewPane, ToggleOpensToSixHundredAndClosesToThreeFiftyNine)
 
 TEST_F(PreviewPane, RightClickOffersCopyWhichPutsThePictureOnTheClipboard)
 {
-    setRoute(kBarcode);
+    ASSERT_NO_FATAL_FAILURE(setRoute(kBarcode));
     panel.show();
     TicketPicture* picture = pane.picSeirikenPrev();
     QTest::mouseClick(picture, Qt::LeftButton, {}, QPoint(10, 10));

@@ -400,8 +400,9 @@ protected:
         r.EntryMode = 1;
         r.ScrollSpeed = 2000;
         r.ScrollWait = 3000;
-        r.NightFare = 1;
-        r.PreviewOpen = 1;
+        // Every field its own value, so that two fields swapped fail.
+        r.NightFare = 0;
+        r.PreviewOpen = 2;
         r.WinLeft = 15 * 640;
         r.WinTop = 15 * 480;
         return r;
@@ -415,7 +416,7 @@ TEST_F(CtrlDataTransferTest, RestoresInOrderAndReadsTheSameRecordBack)
 {
     SetCtrlDataInfo(panel, stored());
     EXPECT_EQ(log, (CallLog{"left:640", "top:480", "speed:2000", "wait:3000", "entryMode:1",
-                            "preview:1", "night:1", "doubleClick:1"}));
+                            "preview:2", "night:0", "doubleClick:1"}));
     EXPECT_EQ(GetCtrlDataInfo(panel), stored());
 }
 
@@ -470,7 +471,7 @@ TEST_F(CtrlDataTransferTest, RejectedValueStopsAtItsStep)
         {"night tick -1",
          [](CtrlDataInfo& r) { r.NightFare = -1; },
          rejected,
-         {"left:640", "top:480", "speed:2000", "wait:3000", "entryMode:1", "preview:1"}},
+         {"left:640", "top:480", "speed:2000", "wait:3000", "entryMode:1", "preview:2"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -415,7 +415,9 @@ TEST_F(WiringTest, KeyedRouteReachesTheCellsWithTheRouteNumberAsKeyed)
     // Night fare doubles at the next display.
     in<QCheckBox>(app.ctl(), QStringLiteral("Check2"))->setChecked(true);
     button(QStringLiteral("Command2_1"))->click();
-    EXPECT_EQ(cell(1)->Value(), QVariant(2 * (20 + 1)));
+    for (int k = 1; k <= 23; ++k)
+        EXPECT_EQ(cell(k)->Value(), QVariant(2 * (20 + k))) << k;
+    EXPECT_EQ(cell(24)->Value().toString(), QStringLiteral("00120")) << "the route is not a fare";
 
     // Display clear blanks and locks; switching it off shows the stop again and
     // leaves the clock stopped, since the clock cells are hidden.
