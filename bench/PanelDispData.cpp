@@ -1,7 +1,12 @@
-// Time of one DispData on the real panel, on the offscreen platform: a step
-// onto a stop whose fares and name differ (24 cells and the strip painted)
-// and one onto a stop that shows the same (nothing to paint), with the paint
-// events each causes. Prints both and their ratio, measured in one run.
+// One stop step (DispData) on the real panel, on an Xvfb server of the
+// benchmark's own and on the offscreen platform, each in a fresh process:
+// a step onto a stop whose fares and name differ (24 cells and the strip to
+// paint) and one onto the same stop again (nothing to paint). A step is timed
+// from the call until the paint it causes has been handed to the display, and
+// the flushes to the display and the X server's processor time per step are
+// counted. The anchor is one display frame, 16.7 ms.
+#include "BenchStats.h"
+#include "X11Harness.h"
 #include "fare/DataIo.h"
 #include "fare/RouteOperation.h"
 #include "settings/OptionModel.h"
@@ -9,7 +14,6 @@
 #include "shell/PanelBridge.h"
 
 #include "FakeClock.h"
-#include "PaintCounter.h"
 #include "RecordingPrompter.h"
 #include "RecordingRouteDisplay.h"
 #include "RecordingSoundPort.h"
@@ -17,42 +21,47 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
-#include <algorithm>
+#include <QWindow>
 #include <cstdio>
+#include <map>
+#include <unistd.h>
 #include <vector>
 
 namespace {
 
 constexpr int kRows = 40;
+constexpr double kFrameMs = 1000.0 / 60;
 
-struct Result
+// Paint events of every widget and update requests (one flush each) of the panel.
+struct Counter : QObject
 {
-    double microseconds; // median of the batches, per DispData
-    double paints;       // paint events per DispData
+    long paints = 0;
+    long flushes = 0;
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        paints += e->type() == QEvent::Paint;
+        flushes += e->type() == QEvent::UpdateRequest && o->isWidgetType();
+        return false;
+    }
 };
 
-} // namespace
-
-int main(int argc, char** argv)
+int measureOne(int argc, char** argv, qint64 xPid)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-
     QTemporaryDir dir;
     std::vector<StopRecord> route(kRows);
     for (size_t i = 0; i < route.size(); ++i) {
-        // Short names stand still; a long one would start the scroll timer.
+        // Short names stand still; a long one would start the scroll.
         route[i].StopName = QStringLiteral("駅前%1").arg(i % 10);
         for (int k = 0; k < kFareColumns; ++k)
             route[i].Fare[static_cast<size_t>(k)] =
                 static_cast<int16_t>(170 + 10 * k + static_cast<int>(i));
     }
     QFile f(dir.path() + QStringLiteral("/120.hy3"));
-    if (!f.open(QIODevice::WriteOnly) || f.write(writeFareFile(route)) < 0) {
-        std::fprintf(stderr, "cannot write the fare file\n");
+    if (!f.open(QIODevice::WriteOnly) || f.write(writeFareFile(route)) < 0)
         return 1;
-    }
     f.close();
 
     FakeClock clock; // the lamp test's sleep is recorded, not slept
@@ -60,6 +69,7 @@ int main(int argc, char** argv)
     options.setText(Opt::FareDataDir, dir.path());
     Form1 form1(clock);
     form1.setPicture(form1.imgRes(0));
+    form1.move(0, 0);
     form1.show();
     FareDisplayBridge display(form1);
     RecordingRouteDisplay others; // tape, preview and locked controls
@@ -72,38 +82,104 @@ int main(int argc, char** argv)
     for (int key : {10, 1, 2, 0, 11, 1}) // 系統 1 2 0, 区間 1
         op.CommandButton1_Click(key);
     op.SetRoute(1);
-    if (data.StopCount() != kRows) {
-        std::fprintf(stderr, "route not loaded\n");
+    if (data.StopCount() != kRows)
         return 1;
-    }
-    PaintCounter counter;
+    // Let the window appear and settle before timing.
+    QElapsedTimer settle;
+    settle.start();
+    while (settle.elapsed() < 300)
+        QCoreApplication::processEvents();
+    Counter counter;
     app.installEventFilter(&counter);
 
-    // step(i) is the row shown at the i-th DispData.
-    const auto measure = [&](auto step) {
-        constexpr int kBatch = 200;
-        std::vector<double> batches;
-        const long paintsBefore = counter.paints;
-        int calls = 0;
-        for (int b = 0; b < 15; ++b) {
+    const auto measure = [&](auto step, const char* name) {
+        std::vector<double> callUs, stepUs;
+        const long paintsBefore = counter.paints, flushesBefore = counter.flushes;
+        const double xBefore = xPid > 0 ? bench::cpuSeconds(xPid) : 0;
+        constexpr int kSteps = 400;
+        for (int i = 0; i < kSteps; ++i) {
             QElapsedTimer t;
             t.start();
-            for (int i = 0; i < kBatch; ++i, ++calls)
-                op.DispData(static_cast<int16_t>(step(calls)));
-            batches.push_back(double(t.nsecsElapsed()) / 1000.0 / kBatch);
+            op.DispData(static_cast<int16_t>(step(i)));
+            const qint64 called = t.nsecsElapsed();
+            // What the step left to paint is painted and flushed now.
+            QCoreApplication::processEvents();
+            callUs.push_back(double(called) / 1000);
+            stepUs.push_back(double(t.nsecsElapsed()) / 1000);
         }
-        std::sort(batches.begin(), batches.end());
-        return Result{batches[batches.size() / 2],
-                      double(counter.paints - paintsBefore) / double(calls)};
+        const double x = xPid > 0 ? (bench::cpuSeconds(xPid) - xBefore) * 1e6 / kSteps : -1;
+        std::printf("%s_call=%f %s_step=%f %s_paints=%f %s_flushes=%f %s_x=%f ", name,
+                    bench::spreadOf(callUs).median, name, bench::spreadOf(stepUs).median, name,
+                    double(counter.paints - paintsBefore) / kSteps, name,
+                    double(counter.flushes - flushesBefore) / kSteps, name, x);
     };
-    const Result changed = measure([](int i) { return i % kRows + 1; });
+    measure([](int i) { return i % kRows + 1; }, "changed");
     op.DispData(5);
-    const Result same = measure([](int) { return 5; });
+    QCoreApplication::processEvents();
+    measure([](int) { return 5; }, "same");
+    std::printf("\n");
+    return 0;
+}
 
-    std::printf("DispData, every fare and the name change: %8.1f us, %5.1f paint events\n",
-                changed.microseconds, changed.paints);
-    std::printf("DispData, the same stop again:           %8.1f us, %5.1f paint events\n",
-                same.microseconds, same.paints);
-    std::printf("same / changed: %.3f\n", same.microseconds / changed.microseconds);
+std::map<QString, double> runChild(const QString& self, const QString& platform,
+                                   const QString& display, qint64 xPid)
+{
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
+    if (!display.isEmpty())
+        env.insert(QStringLiteral("DISPLAY"), display);
+    p.setProcessEnvironment(env);
+    p.start(self, {QStringLiteral("--one"), QString::number(xPid)});
+    p.waitForFinished(60000);
+    std::map<QString, double> values;
+    for (const QByteArray& pair : p.readAllStandardOutput().trimmed().split(' ')) {
+        const QList<QByteArray> kv = pair.split('=');
+        if (kv.size() == 2)
+            values[QString::fromLatin1(kv[0])] = kv[1].toDouble();
+    }
+    return values;
+}
+
+} // namespace
+
+// ROUNDS (7 unless given) fresh processes per platform, in turn.
+int main(int argc, char** argv)
+{
+    if (argc == 3 && QByteArray(argv[1]) == "--one")
+        return measureOne(1, argv, std::atoll(argv[2]));
+    QCoreApplication app(argc, argv);
+    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 7;
+    XvfbServer xvfb;
+    if (!xvfb.ok()) {
+        std::fprintf(stderr, "Xvfb did not start\n");
+        return 1;
+    }
+    const QString self = QCoreApplication::applicationFilePath();
+    std::map<QString, std::vector<double>> samples[2];
+    for (int r = 0; r < rounds; ++r) {
+        for (const auto& [key, value] : runChild(self, QStringLiteral("xcb"), xvfb.display(), xvfb.pid()))
+            samples[0][key].push_back(value);
+        for (const auto& [key, value] : runChild(self, QStringLiteral("offscreen"), QString(), 0))
+            samples[1][key].push_back(value);
+    }
+    std::printf("DispData on the panel, %d processes per platform; medians of the per-process "
+                "medians (10th-90th percentile)\n", rounds);
+    const char* names[2] = {"Xvfb", "offscreen"};
+    for (int p = 0; p < 2; ++p) {
+        std::printf("%s:\n", names[p]);
+        for (const char* what : {"changed", "same"}) {
+            const QString w = QString::fromLatin1(what);
+            const bench::Spread step = bench::spreadOf(samples[p][w + "_step"]);
+            std::printf("  %-8s step %-24s us (call alone %s us), %.1f paints, %.2f flushes",
+                        what, bench::show(step, "%.1f").c_str(),
+                        bench::show(bench::spreadOf(samples[p][w + "_call"]), "%.1f").c_str(),
+                        bench::spreadOf(samples[p][w + "_paints"]).median,
+                        bench::spreadOf(samples[p][w + "_flushes"]).median);
+            if (p == 0)
+                std::printf(", X server %.1f us", bench::spreadOf(samples[p][w + "_x"]).median);
+            std::printf("; / one frame %.4f\n", step.median / 1000 / kFrameMs);
+        }
+    }
     return 0;
 }

@@ -1,12 +1,15 @@
-// Start-up benchmark: time from process start to the first paint of the panel,
-// and peak memory, for Vanta_000 and for a bare Qt window on the same server.
+// Start-up benchmark: time from process start to the first frame of the panel
+// on screen, and peak memory, for Vanta_000 against two anchors on the same
+// Xvfb server: a frameless window drawing two lines of Japanese text in the
+// board's faces, and a bare frameless window. The three run in turn ROUNDS
+// times (30 unless given as the first argument), so that a busy machine slows
+// all alike; printed are medians, 10th-90th percentile spreads and ratios.
+#include "BenchStats.h"
 #include "X11Harness.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QProcess>
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
@@ -19,20 +22,8 @@ struct Sample
     long peakKb = -1;
 };
 
-long peakMemoryKb(qint64 pid)
-{
-    QFile f(QStringLiteral("/proc/%1/status").arg(pid));
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : f.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').first().toLong();
-    }
-    return -1;
-}
-
 // The panel's bezel is painted at (4, 120); the root behind it is black.
-Sample measure(X11Client& x, const QString& display, const QString& exe)
+Sample measure(X11Client& x, const QString& display, const QString& exe, const QStringList& args)
 {
     Sample s;
     QProcess p;
@@ -42,7 +33,7 @@ Sample measure(X11Client& x, const QString& display, const QString& exe)
     p.setProcessEnvironment(env);
     QElapsedTimer t;
     t.start();
-    p.start(exe, {});
+    p.start(exe, args);
     if (!p.waitForStarted())
         return s;
     while (t.elapsed() < 20000) {
@@ -53,25 +44,15 @@ Sample measure(X11Client& x, const QString& display, const QString& exe)
         }
     }
     waitUntil([] { return false; }, std::chrono::milliseconds(500));
-    s.peakKb = peakMemoryKb(p.processId());
+    s.peakKb = bench::peakMemoryKb(p.processId());
     p.kill();
     p.waitForFinished();
     waitUntil([] { return false; }, std::chrono::milliseconds(200));
     return s;
 }
 
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? -1 : v.size() % 2 ? v[v.size() / 2]
-                                          : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
-}
-
 } // namespace
 
-// Runs the program and the bare window in turn, ROUNDS times each (30 unless
-// given as the first argument), and prints the medians and their ratios, so
-// that a busy machine slows both alike.
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
@@ -82,27 +63,43 @@ int main(int argc, char** argv)
         return 1;
     }
     X11Client x(xvfb.display());
-    const char* names[2] = {"Vanta_000", "bare Qt window"};
-    const char* exes[2] = {VANTA_EXE, BARE_EXE};
-    std::vector<double> paintMs[2], peakKb[2];
+    struct Subject
+    {
+        const char* name;
+        const char* exe;
+        QStringList args;
+    };
+    const Subject subjects[3] = {{"Vanta_000", VANTA_EXE, {}},
+                                 {"text window", BARE_EXE, {QStringLiteral("--text")}},
+                                 {"bare window", BARE_EXE, {}}};
+    std::vector<double> paintMs[3], peakMiB[3];
     for (int i = 0; i < rounds; ++i) {
-        for (int k = 0; k < 2; ++k) {
-            const Sample s = measure(x, xvfb.display(), QString::fromUtf8(exes[k]));
+        for (int n = 0; n < 3; ++n) {
+            const int k = (i + n) % 3; // each goes first in turn
+            const Sample s = measure(x, xvfb.display(), QString::fromUtf8(subjects[k].exe),
+                                     subjects[k].args);
             if (s.firstPaintMs < 0)
                 continue;
             paintMs[k].push_back(s.firstPaintMs);
-            peakKb[k].push_back(double(s.peakKb));
+            peakMiB[k].push_back(double(s.peakKb) / 1024);
         }
     }
-    for (int k = 0; k < 2; ++k) {
+    std::printf("start to the first frame on screen and peak memory, %d rounds; medians "
+                "(10th-90th percentile)\n", rounds);
+    bench::Spread paint[3], peak[3];
+    for (int k = 0; k < 3; ++k) {
         if (paintMs[k].empty()) {
-            std::printf("%-16s no first paint seen\n", names[k]);
+            std::printf("%-12s no first frame seen\n", subjects[k].name);
             return 1;
         }
-        std::printf("%-16s first paint %6.1f ms, peak memory %6.1f MiB (medians of %zu runs)\n",
-                    names[k], median(paintMs[k]), median(peakKb[k]) / 1024, paintMs[k].size());
+        paint[k] = bench::spreadOf(paintMs[k]);
+        peak[k] = bench::spreadOf(peakMiB[k]);
+        std::printf("%-12s first frame %-22s ms, peak memory %-22s MiB\n", subjects[k].name,
+                    bench::show(paint[k], "%.1f").c_str(), bench::show(peak[k], "%.1f").c_str());
     }
-    std::printf("ratio: first paint %.2f x, peak memory %.2f x\n",
-                median(paintMs[0]) / median(paintMs[1]), median(peakKb[0]) / median(peakKb[1]));
+    std::printf("Vanta_000 / text window: first frame %.2f x, peak memory %.2f x\n",
+                paint[0].median / paint[1].median, peak[0].median / peak[1].median);
+    std::printf("Vanta_000 / bare window: first frame %.2f x, peak memory %.2f x\n",
+                paint[0].median / paint[2].median, peak[0].median / peak[2].median);
     return 0;
 }

@@ -1,0 +1,95 @@
+// Small helpers the benchmarks share: processor time of a process from the
+// scheduler's nanosecond counters, and medians with their spread.
+#pragma once
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QString>
+#include <QStringList>
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace bench {
+
+// Time the threads of process pid spent on a processor, in seconds (the
+// clock-tick counters are too coarse for a few seconds of light load).
+inline double cpuSeconds(qint64 pid)
+{
+    double total = 0;
+    const QDir tasks(QStringLiteral("/proc/%1/task").arg(pid));
+    for (const QString& tid : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile f(tasks.filePath(tid) + QStringLiteral("/schedstat"));
+        if (f.open(QIODevice::ReadOnly))
+            total += f.readAll().split(' ').value(0).toDouble() / 1e9;
+    }
+    return total;
+}
+
+// Voluntary and involuntary context switches of all threads of pid: each
+// wake-up of a sleeping thread is one voluntary switch.
+inline long contextSwitches(qint64 pid)
+{
+    long total = 0;
+    const QDir tasks(QStringLiteral("/proc/%1/task").arg(pid));
+    for (const QString& tid : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile f(tasks.filePath(tid) + QStringLiteral("/status"));
+        if (!f.open(QIODevice::ReadOnly))
+            continue;
+        for (const QByteArray& line : f.readAll().split('\n'))
+            if (line.startsWith("voluntary_ctxt_switches:"))
+                total += line.mid(24).trimmed().toLong();
+    }
+    return total;
+}
+
+// Peak resident memory of pid in KiB, -1 when it cannot be read.
+inline long peakMemoryKb(qint64 pid)
+{
+    QFile f(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').first().toLong();
+    return -1;
+}
+
+struct Spread
+{
+    double median = -1;
+    double low = -1;  // 10th percentile
+    double high = -1; // 90th percentile
+    size_t count = 0;
+};
+
+inline Spread spreadOf(std::vector<double> v)
+{
+    Spread s;
+    s.count = v.size();
+    if (v.empty())
+        return s;
+    std::sort(v.begin(), v.end());
+    const auto at = [&](double q) {
+        return v[std::min(v.size() - 1, static_cast<size_t>(q * static_cast<double>(v.size() - 1) + 0.5))];
+    };
+    s.median = v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+    s.low = at(0.1);
+    s.high = at(0.9);
+    return s;
+}
+
+// "12.3 (11.0-14.2)": the median and the 10th to 90th percentile.
+inline std::string show(const Spread& s, const char* format = "%.2f")
+{
+    const auto one = [format](double x) {
+        char buf[64];
+        std::snprintf(buf, sizeof buf, format, x);
+        return std::string(buf);
+    };
+    return one(s.median) + " (" + one(s.low) + "-" + one(s.high) + ")";
+}
+
+} // namespace bench
