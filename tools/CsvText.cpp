@@ -241,25 +241,62 @@ QString quoteCsvField(const QString& field)
     return u'"' + out + u'"';
 }
 
+namespace {
+
+// Full-width forms read as their ASCII twins: spreadsheets and Japanese input
+// methods write them in number cells.
+char16_t narrowed(char16_t c)
+{
+    if (c >= u'\uFF10' && c <= u'\uFF19')
+        return static_cast<char16_t>(u'0' + (c - u'\uFF10'));
+    switch (c) {
+    case u'\uFF0B':
+        return u'+';
+    case u'\uFF0D': // full-width hyphen-minus
+    case u'\u2212': // minus sign
+        return u'-';
+    case u'\uFF0C':
+        return u',';
+    default:
+        return c;
+    }
+}
+
+} // namespace
+
 std::optional<long long> parseDecimal(const QString& text)
 {
     const QString t = text.trimmed();
     qsizetype i = 0;
     bool negative = false;
-    if (!t.isEmpty() && (t[0] == u'+' || t[0] == u'-')) {
-        negative = t[0] == u'-';
+    if (!t.isEmpty() && (narrowed(t[0].unicode()) == u'+' || narrowed(t[0].unicode()) == u'-')) {
+        negative = narrowed(t[0].unicode()) == u'-';
         ++i;
     }
     if (i == t.size())
         return std::nullopt;
     long long value = 0;
     constexpr long long cap = 1'000'000'000'000LL; // far outside every range we check
+    // Thousands separators as a spreadsheet writes them: 1-3 digits, then groups of
+    // exactly three ("1,200", "12,345,678"); anything else is not a number.
+    int digitsInGroup = 0;
+    bool grouped = false;
     for (; i < t.size(); ++i) {
-        const char16_t c = t[i].unicode();
+        const char16_t c = narrowed(t[i].unicode());
+        if (c == u',') {
+            if (digitsInGroup == 0 || (grouped ? digitsInGroup != 3 : digitsInGroup > 3))
+                return std::nullopt;
+            grouped = true;
+            digitsInGroup = 0;
+            continue;
+        }
         if (c < u'0' || c > u'9')
             return std::nullopt;
+        ++digitsInGroup;
         value = std::min(cap, value * 10 + (c - u'0'));
     }
+    if (grouped && digitsInGroup != 3)
+        return std::nullopt;
     return negative ? -value : value;
 }
 

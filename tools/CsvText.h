@@ -149,8 +149,10 @@ bool isValidUtf8(QByteArrayView bytes);
 // One field as a spreadsheet would read it back.
 QString quoteCsvField(const QString& field);
 
-// A decimal integer with an optional sign and spaces around it; nullopt when the
-// text is not one. Huge values saturate so that range checks still see them.
+// A decimal integer with an optional sign and spaces around it, as spreadsheets
+// write it: full-width digits and signs read as ASCII ones, and thousands
+// separators are allowed in groups of three ("1,200", "１，２００"); nullopt when
+// the text is not one. Huge values saturate so that range checks still see them.
 std::optional<long long> parseDecimal(const QString& text);
 
 // Text quoted in a message: control characters become \xHH (\u00HH above 0x7F)

@@ -38,7 +38,22 @@ CommandResult outOfMemory(const QString& file)
     return failure(ExitBadInput, QStringLiteral("%1: out of memory").arg(file));
 }
 
-CommandResult dump(const QString& path)
+// The bytes of a dump in the encoding asked for. A byte-order mark is what makes
+// a spreadsheet open UTF-8 as UTF-8 rather than as the system's code page.
+QByteArray encodedDump(const QString& text, TextEncoding encoding)
+{
+    switch (encoding) {
+    case TextEncoding::Utf8:
+        return text.toUtf8();
+    case TextEncoding::ShiftJis:
+        return sjis::fromUnicode(text);
+    case TextEncoding::Utf8WithBom:
+        break;
+    }
+    return QByteArrayLiteral("\xEF\xBB\xBF") + text.toUtf8();
+}
+
+CommandResult dump(const QString& path, TextEncoding encoding)
 {
     FileBytes file;
     if (auto error = readRegularFile(path, kLongestFareFile, LongerFile::ReadStart, file))
@@ -97,8 +112,20 @@ CommandResult dump(const QString& path)
                           .arg(path)
                           .arg(file.fileSize - offset)
                           .arg(offset);
-    r.standardOutput = writeStopTable(parsed.records).toUtf8();
+    r.standardOutput = encodedDump(writeStopTable(parsed.records), encoding);
     return r;
+}
+
+// dump [--encoding utf-8-bom|utf-8|shift-jis] FILE.hy3, the option anywhere.
+std::optional<TextEncoding> dumpEncoding(const QString& name)
+{
+    if (name == u"utf-8-bom")
+        return TextEncoding::Utf8WithBom;
+    if (name == u"utf-8")
+        return TextEncoding::Utf8;
+    if (name == u"shift-jis")
+        return TextEncoding::ShiftJis;
+    return std::nullopt;
 }
 
 // The rows of a CSV source; the bytes stay in file for the reader's life.
@@ -149,14 +176,30 @@ QString kindText(SourceKind kind)
     return QStringLiteral("an announcement list for tape");
 }
 
-// Reads a source as the command its first line suggests would, writing nothing.
+// The display's own announcement file, NNNtp.csv, whatever the letter case.
+bool isAnnouncementFileName(const QString& path)
+{
+    static const QRegularExpression name(QStringLiteral("^[0-9]+tp\\.csv$"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    return name.match(QFileInfo(path).fileName()).hasMatch();
+}
+
+// Reads a source as the command its name or first line suggests would, writing nothing.
 CommandResult check(const QString& in)
 {
     FileBytes file;
     if (auto error = readSource(in, file))
         return failure(ExitBadInput, *error);
+    const bool announcementFile = isAnnouncementFileName(in);
     CsvReader probe(file.bytes);
-    const SourceKind kind = sourceKindOf(probe);
+    const SourceKind kind = announcementFile ? SourceKind::Tape : sourceKindOf(probe);
+    QStringList warnings;
+    // The display reads its announcement file as Shift-JIS; one saved as UTF-8
+    // would show and speak as garbage.
+    if (announcementFile && isValidUtf8(file.bytes) && !sjis::isCanonical(file.bytes))
+        warnings << QStringLiteral("%1: warning: the display reads this file as Shift-JIS, but "
+                                   "it is UTF-8; convert it with: vanta-hy3 tape %1 %1")
+                        .arg(in);
     CsvReader rows(file.bytes);
     std::optional<InputError> error;
     QString holds;
@@ -170,10 +213,14 @@ CommandResult check(const QString& in)
         error = records.error;
         holds = QStringLiteral("%1 stops").arg(records.value.size());
     }
-    if (error)
-        return failure(ExitBadInput,
-                       QStringLiteral("%1 (read as %2)").arg(located(in, *error), kindText(kind)));
+    if (error) {
+        CommandResult r = failure(ExitBadInput, QStringLiteral("%1 (read as %2)")
+                                                    .arg(located(in, *error), kindText(kind)));
+        r.messages = warnings + r.messages;
+        return r;
+    }
     CommandResult r;
+    r.messages = warnings;
     r.standardOutput = QStringLiteral("%1: %2: %3\n").arg(in, kindText(kind), holds).toUtf8();
     return r;
 }
@@ -270,16 +317,18 @@ QString helpText()
     return QStringLiteral(
         "vanta-hy3: make and read the fare display's route files\n"
         "\n"
-        "  vanta-hy3 dump FILE.hy3\n"
-        "      Writes a fare data file as CSV (UTF-8) to standard output: a header line\n"
-        "      StopName,SeiriNum,1,2,... then one line per stop with its name, ticket number\n"
+        "  vanta-hy3 dump [--encoding utf-8-bom|utf-8|shift-jis] FILE.hy3\n"
+        "      Writes a fare data file as CSV to standard output, by default UTF-8 with a\n"
+        "      byte-order mark (which spreadsheets open as UTF-8): a header line\n"
+        "      停留所名,整理券番号,1,2,... then one line per stop with its name, ticket number\n"
         "      and fare columns; zero columns at the end of a line are left off.\n"
         "      Example: vanta-hy3 dump 120.hy3 > route120.csv\n"
         "\n"
         "  vanta-hy3 build IN.csv OUT.hy3\n"
         "      Writes a fare data file from such a CSV. The header names the fare column\n"
-        "      (1..150) of each value, so 'StopName,SeiriNum,1,2,3,30' sets columns 1-3 and 30.\n"
-        "      Empty cells are 0; a route has 2..301 stops.\n"
+        "      (1..150) of each value, so '停留所名,整理券番号,1,2,3,30' sets columns 1-3 and\n"
+        "      30. Empty cells are 0; numbers may be full-width (２１０) and carry thousands\n"
+        "      separators (\"1,200\"); a route has 2..301 stops.\n"
         "      Example: vanta-hy3 build route1.csv 1.hy3\n"
         "\n"
         "  vanta-hy3 triangle IN.csv OUT.hy3\n"
@@ -292,7 +341,9 @@ QString helpText()
         "\n"
         "  vanta-hy3 tape IN.csv OUTtp.csv\n"
         "      Writes an announcement file (Shift-JIS) from lines of text, link (1 steps the\n"
-        "      fare display), sound flag (1..3 chooses a pre-announcement sound).\n"
+        "      fare display), sound flag (1..3 chooses a pre-announcement sound). A first\n"
+        "      line whose second and third fields are not numbers is a header and skipped.\n"
+        "      An announcement file saved as UTF-8 is converted to Shift-JIS this way.\n"
         "      Example: vanta-hy3 tape announcements120.csv 120tp.csv\n"
         "\n"
         "  vanta-hy3 gtfs FEED --route ROUTE_ID [--trip TRIP_ID] OUT_FOLDER NUMBER\n"
@@ -307,16 +358,18 @@ QString helpText()
         "      Example: vanta-hy3 gtfs feed.zip --route 1001 . 120\n"
         "\n"
         "  vanta-hy3 check IN.csv...\n"
-        "      Reads each CSV as build, triangle or tape would (a line [stops] first means\n"
-        "      triangle, three fields ending in two numbers mean tape, anything else build)\n"
-        "      and reports what it holds or its first error, writing no file.\n"
+        "      Reads each CSV as build, triangle or tape would (a name NNNtp.csv or three\n"
+        "      fields ending in two numbers or an announcement header mean tape, a line\n"
+        "      [stops] first means triangle, anything else build) and reports what it holds\n"
+        "      or its first error, writing no file. It warns when an NNNtp.csv, which the\n"
+        "      display reads as Shift-JIS, is UTF-8.\n"
         "      Example: vanta-hy3 check route120.csv announcements120.csv\n"
         "\n"
         "Input CSV may be UTF-8 (with or without a byte-order mark) or Shift-JIS, at most\n"
         "64 MiB. Errors read FILE:LINE:COLUMN: what, where COLUMN counts fields from 1;\n"
         "nothing is written then. Outputs are replaced whole or not at all and must be\n"
         "regular files (a symbolic link to one is followed). Exit status: 0 done, 1 refused\n"
-        "input or failed write, 2 wrong usage.\n");
+        "input or failed write, 2 wrong usage. vanta-hy3 --version shows the version.\n");
 }
 
 namespace {
@@ -332,13 +385,42 @@ CommandResult runUnescaped(const QStringList& arguments)
         r.standardOutput = helpText().toUtf8();
         return r;
     }
+    if (command == u"--version" || command == u"-V") {
+        CommandResult r;
+        r.standardOutput = QByteArrayLiteral("vanta-hy3 " VANTA_TOOL_VERSION "\n");
+        return r;
+    }
     if (command == u"dump") {
-        if (operands != 1)
+        QStringList files;
+        TextEncoding encoding = TextEncoding::Utf8WithBom;
+        for (qsizetype i = 1; i < arguments.size(); ++i) {
+            const QString& a = arguments[i];
+            QString value;
+            if (a == u"--encoding") {
+                if (i + 1 >= arguments.size())
+                    return usage(QStringLiteral("--encoding needs a value"));
+                value = arguments[++i];
+            } else if (a.startsWith(u"--encoding=")) {
+                value = a.sliced(11);
+            } else if (a.startsWith(u"--")) {
+                return usage(QStringLiteral("dump has no option %1").arg(a));
+            } else {
+                files << a;
+                continue;
+            }
+            const auto e = dumpEncoding(value);
+            if (!e)
+                return usage(QStringLiteral("encoding \"%1\" is none of utf-8-bom, utf-8, "
+                                            "shift-jis")
+                                 .arg(value));
+            encoding = *e;
+        }
+        if (files.size() != 1)
             return usage(QStringLiteral("dump takes one file"));
         try {
-            return dump(arguments[1]);
+            return dump(files.front(), encoding);
         } catch (const std::bad_alloc&) {
-            return outOfMemory(arguments[1]);
+            return outOfMemory(files.front());
         }
     }
     if (command == u"check") {

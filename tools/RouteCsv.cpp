@@ -1,10 +1,13 @@
 #include "tools/RouteCsv.h"
 
+#include <utility>
+
 #include "text/Sjis.h"
 
 #include <QList>
 #include <algorithm>
 #include <set>
+#include <utility>
 
 namespace hy3 {
 
@@ -233,7 +236,7 @@ QString writeStopTable(const std::vector<StopRecord>& records)
     for (const StopRecord& r : records)
         width = std::max(width, lastUsed(r));
 
-    QString out = QStringLiteral("StopName,SeiriNum");
+    QString out = QStringLiteral("停留所名,整理券番号");
     for (int k = 1; k <= width; ++k)
         out += u',' + QString::number(k);
     out += u'\n';
@@ -379,14 +382,26 @@ void appendTapeLine(QByteArray& out, const TapeLine& l)
     out += ',' + QByteArray::number(l.link) + ',' + QByteArray::number(l.flag) + "\r\n";
 }
 
+// A spreadsheet's column titles above the announcements ("text,link,sound",
+// "アナウンス,連動,効果音"): three fields of which neither the second nor the
+// third is a number. An announcement's own line has numbers there.
+bool isTapeHeader(const CsvRow& row)
+{
+    return row.usedFields() == 3 && !parseDecimal(row.fields[1].text) &&
+           !parseDecimal(row.fields[2].text);
+}
+
 // Reads every announcement line, handing each to take.
 template <typename Take> std::optional<InputError> readTapeLines(RowSource& rows, Take take)
 {
     CsvRow row;
     TapeLine line;
     bool any = false;
+    bool first = true;
     while (rows.next(row)) {
         if (row.isBlank())
+            continue;
+        if (std::exchange(first, false) && isTapeHeader(row))
             continue;
         if (auto e = readTapeLine(row, line))
             return e;
@@ -433,8 +448,8 @@ SourceKind sourceKindOf(RowSource& rows)
             continue;
         if (isMarker(row, "[stops]"))
             return SourceKind::Triangle;
-        if (row.usedFields() == 3 && parseDecimal(row.fields[1].text) &&
-            parseDecimal(row.fields[2].text))
+        if (isTapeHeader(row) || (row.usedFields() == 3 && parseDecimal(row.fields[1].text) &&
+                                  parseDecimal(row.fields[2].text)))
             return SourceKind::Tape;
         return SourceKind::StopTable;
     }

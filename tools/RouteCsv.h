@@ -37,7 +37,8 @@ struct TapeLine
     bool operator==(const TapeLine&) const = default;
 };
 
-// Three fields a line: text, link (0 or 1), sound flag (0..3).
+// Three fields a line: text, link (0 or 1), sound flag (0..3). The first line
+// may be a header: three fields whose second and third are not numbers.
 Parsed<std::vector<TapeLine>> readTapeSource(RowSource& rows);
 
 // The announcement file the display reads: Shift-JIS, the text always quoted, CR LF.
@@ -58,8 +59,8 @@ enum class SourceKind
 };
 
 // What the first line that is not blank suggests: a line [stops] starts a
-// fare-table route, three fields ending in two numbers an announcement list,
-// anything else a stop table.
+// fare-table route, three fields ending in two numbers (or an announcement
+// header, see readTapeSource) an announcement list, anything else a stop table.
 SourceKind sourceKindOf(RowSource& rows);
 
 // Why a stop name cannot go into a fare data file (a character code page 932

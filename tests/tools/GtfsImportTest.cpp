@@ -78,7 +78,7 @@ GtfsFiles sampleFeed()
 }
 
 // Row 1 of the all-stops trip: boarding and alighting in one zone costs the lowest fare, 160.
-const char* const kTripT1 = "StopName,SeiriNum,1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19,"
+const char* const kTripT1 = "停留所名,整理券番号,1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19,"
                             "20,21,22,23,24\n"
                             "駅前,1,160\n"
                             "本町,2,160,160\n"
@@ -108,7 +108,7 @@ protected:
 
     static CommandResult dump(const QString& file)
     {
-        return runCommand({QStringLiteral("dump"), file});
+        return runCommand({QStringLiteral("dump"), QStringLiteral("--encoding=utf-8"), file});
     }
 
     QTemporaryDir m_dir;

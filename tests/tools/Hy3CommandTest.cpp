@@ -63,7 +63,7 @@ QString stopTable(int stops)
 TEST_F(Hy3Command, BuildThenDumpGivesTheCsvBack)
 {
     // The dump's own layout: 24 columns named at least, trailing zeros left off.
-    QString csv = QStringLiteral("StopName,SeiriNum");
+    QString csv = QStringLiteral("停留所名,整理券番号");
     for (int k = 1; k <= 30; ++k)
         csv += QStringLiteral(",%1").arg(k);
     csv += QStringLiteral("\n駅前,1,170,0,-1") + QStringLiteral(",0").repeated(26) +
@@ -81,7 +81,107 @@ TEST_F(Hy3Command, BuildThenDumpGivesTheCsvBack)
     const CommandResult dumped = runCommand({QStringLiteral("dump"), out});
     ASSERT_EQ(dumped.exitCode, ExitOk) << joined(dumped);
     EXPECT_TRUE(dumped.messages.isEmpty()) << joined(dumped);
-    EXPECT_EQ(dumped.standardOutput.toStdString(), csv.toStdString());
+    EXPECT_EQ(dumped.standardOutput.toStdString(), "\xEF\xBB\xBF" + csv.toStdString());
+}
+
+// What a spreadsheet writes back after an edit: each encoding dump offers builds
+// the same fare data file, byte for byte.
+TEST_F(Hy3Command, DumpInEachEncodingBuildsTheSameFile)
+{
+    const QString csv = QStringLiteral("停留所名,整理券番号,1,2,3\n髙田橋,1,170\n"
+                                       "ﾊﾞｽﾀｰﾐﾅﾙ,2,1200,170\n\"本町, 北\",3,1500,190,170\n");
+    const QString original = path(QStringLiteral("1.hy3"));
+    ASSERT_EQ(runCommand({QStringLiteral("build"), write(QStringLiteral("in.csv"), csv.toUtf8()),
+                          original})
+                  .exitCode,
+              ExitOk);
+    struct Case
+    {
+        const char* encoding;
+        QByteArray start; // what the dump begins with
+    };
+    const Case cases[] = {
+        {"utf-8-bom", QByteArray("\xEF\xBB\xBF") + "停留所名"},
+        {"utf-8", QByteArray("停留所名")},
+        {"shift-jis", sjis::fromUnicode(QStringLiteral("停留所名"))},
+    };
+    for (const Case& c : cases) {
+        const CommandResult dumped = runCommand({QStringLiteral("dump"), QStringLiteral("--encoding"),
+                                                 QString::fromLatin1(c.encoding), original});
+        ASSERT_EQ(dumped.exitCode, ExitOk) << c.encoding << joined(dumped);
+        EXPECT_TRUE(dumped.standardOutput.startsWith(c.start)) << c.encoding;
+        const QString again = path(QStringLiteral("again-%1.hy3").arg(c.encoding));
+        const QString edited = write(QStringLiteral("dump-%1.csv").arg(c.encoding),
+                                     dumped.standardOutput);
+        ASSERT_EQ(runCommand({QStringLiteral("build"), edited, again}).exitCode, ExitOk)
+            << c.encoding;
+        EXPECT_EQ(read(again), read(original)) << c.encoding;
+    }
+    EXPECT_EQ(runCommand({QStringLiteral("dump"), QStringLiteral("--encoding=latin-1"), original})
+                  .exitCode,
+              ExitUsage);
+}
+
+// Cells as spreadsheets write them: full-width digits, a quoted "1,200", a header
+// line above announcements; and the display's own announcement file told by its name.
+TEST_F(Hy3Command, SpreadsheetInputs)
+{
+    const QString wide = write(QStringLiteral("wide.csv"),
+                               QStringLiteral("停留所名,整理券番号,１,２\n駅前,１,０\n"
+                                              "本町,２,\"1,200\",１７０\n")
+                                   .toUtf8());
+    const QString wideOut = path(QStringLiteral("wide.hy3"));
+    ASSERT_EQ(runCommand({QStringLiteral("build"), wide, wideOut}).exitCode, ExitOk);
+    const auto records = parseFareFile(read(wideOut), 1).records;
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(records[1].SeiriNum, 2);
+    EXPECT_EQ(records[1].fare(1), 1200);
+    EXPECT_EQ(records[1].fare(2), 170);
+
+    struct TapeCase
+    {
+        const char* name;
+        QByteArray bytes;
+        const char* holds; // what check reports, or nullptr when it refuses
+        bool warnsUtf8;
+    };
+    const QByteArray withHeader = "アナウンス,連動,効果音\n\"次は、本町です。\",1,0\n";
+    const TapeCase cases[] = {
+        {"notes.csv", withHeader, "an announcement list for tape: 1 announcement(s)", false},
+        {"bom.csv", "\xEF\xBB\xBF" + withHeader, "an announcement list for tape: 1 announcement(s)",
+         false},
+        {"sjis.csv", sjis::fromUnicode(QString::fromUtf8(withHeader)),
+         "an announcement list for tape: 1 announcement(s)", false},
+        {"english.csv", "text,link,sound\nHello,0,0\n",
+         "an announcement list for tape: 1 announcement(s)", false},
+        // The display's own file: Shift-JIS is what it reads; UTF-8 is warned of.
+        {"120tp.csv", sjis::fromUnicode(QStringLiteral("\"次は、本町です。\",1,0\r\n")),
+         "an announcement list for tape: 1 announcement(s)", false},
+        {"120TP.CSV", QByteArray("\"次は、本町です。\",1,0\r\n"),
+         "an announcement list for tape: 1 announcement(s)", true},
+        // By its name a file is an announcement file even when its lines are not.
+        {"7tp.csv", "駅前,1,170,190\n", nullptr, true},
+    };
+    for (const TapeCase& c : cases) {
+        const QString in = write(QString::fromLatin1(c.name), c.bytes);
+        const CommandResult r = runCommand({QStringLiteral("check"), in});
+        const bool warned = QString::fromStdString(joined(r)).contains(QStringLiteral("is UTF-8"));
+        EXPECT_EQ(warned, c.warnsUtf8) << c.name << joined(r);
+        if (c.holds) {
+            EXPECT_EQ(r.exitCode, ExitOk) << c.name << joined(r);
+            EXPECT_TRUE(QString::fromUtf8(r.standardOutput).contains(QString::fromUtf8(c.holds)))
+                << c.name << r.standardOutput.toStdString();
+        } else {
+            EXPECT_EQ(r.exitCode, ExitBadInput) << c.name;
+            EXPECT_TRUE(QString::fromStdString(joined(r)).contains(QStringLiteral("read as an announcement list")))
+                << c.name << joined(r);
+        }
+    }
+
+    // tape turns the UTF-8 announcement file into the Shift-JIS one the display reads.
+    const QString utf8Tape = write(QStringLiteral("55tp.csv"), "\"次は、本町です。\",1,0\r\n");
+    ASSERT_EQ(runCommand({QStringLiteral("tape"), utf8Tape, utf8Tape}).exitCode, ExitOk);
+    EXPECT_EQ(read(utf8Tape), sjis::fromUnicode(QStringLiteral("\"次は、本町です。\",1,0\r\n")));
 }
 
 TEST_F(Hy3Command, ShiftJisAndBomUtf8InputsBuildTheSameFile)

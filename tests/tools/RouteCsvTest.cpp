@@ -40,7 +40,7 @@ TEST(StopTable, WrittenTableReadsBackTheSameRecords)
         edge,
     };
     const QString text = writeStopTable(records);
-    EXPECT_TRUE(text.startsWith(QStringLiteral("StopName,SeiriNum,1,2,")));
+    EXPECT_TRUE(text.startsWith(QStringLiteral("停留所名,整理券番号,1,2,")));
     RowList rows = rowsOf(text);
     const auto back = readStopTable(rows);
     ASSERT_FALSE(back.error) << errorOf(back).what.toStdString();
