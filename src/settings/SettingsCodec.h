@@ -38,11 +38,13 @@ constexpr qsizetype optionBytesWithEmptyTexts()
 } // namespace detail
 
 inline constexpr int kTextFields = detail::textFields();
+// The most bytes a text of the file holds; decoded, never more characters.
+inline constexpr int kMaxTextBytes = 0xFFFF;
 // CtrlDataInfo 22, FormInfo 8, CustomColors 68, the cell count 2, DegitInfo 144.
 inline constexpr qsizetype kTailBytes = 22 + 8 + 4 * kCustomColorCount + 2 + 6 * kDegitCount;
 // A file whose texts are all empty.
 inline constexpr qsizetype kShortestFile = detail::optionBytesWithEmptyTexts() + kTailBytes;
-inline constexpr qsizetype kLongestFile = kShortestFile + qsizetype{kTextFields} * 0xFFFF;
+inline constexpr qsizetype kLongestFile = kShortestFile + qsizetype{kTextFields} * kMaxTextBytes;
 // The cell count is always written as this and never used on reading.
 inline constexpr int16_t kWrittenDegitCount = kDegitCount;
 

@@ -1,5 +1,6 @@
 #include "ui/OptionBinding.h"
 
+#include "settings/SettingsCodec.h"
 #include "ui/DialogControls.h"
 
 #include <QButtonGroup>
@@ -78,9 +79,13 @@ void OptionBinding::bind(const OptionTraits& t, QWidget* w)
     const Opt id = t.id;
     switch (t.kind) {
     case OptionKind::Text:
-        if (auto* box = qobject_cast<QLineEdit*>(w))
+        if (auto* box = qobject_cast<QLineEdit*>(w)) {
+            // Every text the settings file holds fits, so showing one never
+            // cuts it (a box's own limit is 32767 characters).
+            box->setMaxLength(settingscodec::kMaxTextBytes);
             connect(box, &QLineEdit::textChanged, this,
                     [this, id](const QString& text) { m_model.setText(id, text); });
+        }
         break; // a label's caption is only shown
     case OptionKind::Tick:
         connect(static_cast<QCheckBox*>(w), &QCheckBox::stateChanged, this,

@@ -557,6 +557,25 @@ TEST_F(frmOptionTest, EveryOptionIsBoundBothWays)
     }
 }
 
+// The longest text a settings file holds (65535 one-byte characters) is shown
+// whole and stays whole in the store, so loading and saving never cuts it.
+TEST_F(frmOptionTest, TextBoxesHoldTheLongestStoredText)
+{
+    for (const OptionTraits& o : kOptionTraits) {
+        if (o.kind != OptionKind::Text)
+            continue;
+        const QString control = QString::fromLatin1(o.control.data(), o.control.size());
+        auto* box = dialog.findChild<QLineEdit*>(control);
+        if (!box)
+            continue; // a label
+        SCOPED_TRACE(control.toStdString());
+        const QString longest(0xFFFF, QLatin1Char('a'));
+        options.setText(o.id, longest);
+        EXPECT_EQ(box->text().size(), longest.size());
+        EXPECT_EQ(options.text(o.id).size(), longest.size());
+    }
+}
+
 TEST_F(frmOptionTest, TicketNumberFrameIsEnabledExactlyWhileCheck1IsTicked)
 {
     openPage(1);
