@@ -19,6 +19,10 @@ namespace sounddecode {
 namespace {
 
 constexpr int MidiBlockFrames = 1024;
+// The sample rates of sound files, from telephone-grade recordings to studio
+// masters, with room on both sides.
+constexpr int MinWaveRate = 1000;
+constexpr int MaxWaveRate = 768000;
 // Samples this small are FluidSynth's reverb and dither noise, not music.
 constexpr int SilenceThreshold = 4;
 // After the last event, the time the notes are given to fade out.
@@ -92,7 +96,7 @@ bool convertAppend(std::vector<int16_t>& out, SDL_AudioFormat format, int channe
                    const Uint8* data, size_t bytes)
 {
     const int frameBytes = SDL_AUDIO_BITSIZE(format) / 8 * channels;
-    if (frameBytes <= 0 || rate <= 0)
+    if (frameBytes <= 0 || rate < MinWaveRate || rate > MaxWaveRate)
         return false;
     const int64_t frames = int64_t(bytes / size_t(frameBytes));
     if (resampledFrames(frames, rate) > MaxFrames)
@@ -115,8 +119,45 @@ bool convertAppend(std::vector<int16_t>& out, SDL_AudioFormat format, int channe
     return true;
 }
 
+quint32 le32(const QByteArray& bytes, qsizetype at)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.constData() + at);
+    return p[0] | (p[1] << 8) | (p[2] << 16) | (quint32(p[3]) << 24);
+}
+
+// SDL trusts a WAV header's lengths and rate: it asks for as much memory as
+// the data chunk claims, and a rate of hundreds of MHz overflows the sizes of
+// its converter. True when every chunk up to the data lies within the file
+// (a cut-off file plays nothing, as SDL itself decides for a cut-off one
+// whose header tells the truth) and the rate is one of a sound file.
+bool waveHeaderSane(const QByteArray& bytes)
+{
+    const qsizetype size = bytes.size();
+    bool format = false;
+    for (qsizetype pos = 12; pos + 8 <= size;) {
+        const QByteArray id = bytes.mid(pos, 4);
+        const quint32 length = le32(bytes, pos + 4);
+        if (length > quint32(size - pos - 8))
+            return false;
+        if (id == "data")
+            return format; // SDL reads nothing after the data it needs
+        if (id == "fmt ") {
+            if (length < 16)
+                return false;
+            const quint32 rate = le32(bytes, pos + 12);
+            if (rate < quint32(MinWaveRate) || rate > quint32(MaxWaveRate))
+                return false;
+            format = true;
+        }
+        pos += 8 + qsizetype(length) + (length & 1);
+    }
+    return false;
+}
+
 std::vector<int16_t> decodeWave(const QByteArray& bytes)
 {
+    if (!waveHeaderSane(bytes))
+        return {};
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.constData(), int(bytes.size()));
     if (!rw)
         return {};
