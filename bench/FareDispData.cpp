@@ -30,6 +30,7 @@ public:
     void SetChimei(const QString& name) override { stopName = name; }
     void LoadTapeData(const QString&, const QString&) override {}
     bool TapeAvailable() const override { return false; }
+    bool TapeUsable() const override { return false; }
     void setTapeGroupEnabled(bool) override {}
     void clearPreview() override {}
     void drawPreview(const TicketDraw&) override {}

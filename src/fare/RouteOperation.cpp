@@ -303,7 +303,7 @@ void RouteOperation::Check1_Click(bool on)
     e.setSteppingEnabled(true);
     c.setSliderFrameEnabled(true);
     c.startClockTimerIfVisible();
-    m_s.tape.setTapeGroupEnabled(m_s.tape.TapeAvailable());
+    m_s.tape.setTapeGroupEnabled(m_s.tape.TapeUsable());
     report::reportFailures(m_s.prompter,
                            [this] { DispData(static_cast<int16_t>(m_s.data.StopIndex() + 1)); });
 }

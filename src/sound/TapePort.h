@@ -13,5 +13,8 @@ public:
     // group is disabled and nothing reaches route setting.
     virtual void LoadTapeData(const QString& folder, const QString& route) = 0;
     virtual bool TapeAvailable() const = 0;
+    // Whether the group is of use: the engine is available and the last
+    // route's tape, if a route was set, loaded. Display clear follows it.
+    virtual bool TapeUsable() const = 0;
     virtual void setTapeGroupEnabled(bool enabled) = 0; // grpQ_Tape
 };

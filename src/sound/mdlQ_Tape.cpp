@@ -76,10 +76,11 @@ void mdlQ_Tape::ReleaseSpeechEngine()
 
 void mdlQ_Tape::failLoad()
 {
-    // The previous route's entries must not be reachable: display clear
-    // enables the group again by TapeAvailable alone.
+    // The previous route's entries must not be reachable, and display clear
+    // leaves the group disabled until a load succeeds.
     m_entries.clear();
     m_pos = 0;
+    m_loadFailed = true;
     m_s.panel.setGroupEnabled(false);
 }
 
@@ -96,6 +97,7 @@ void mdlQ_Tape::LoadTapeData(const QString& folder, const QString& route)
         }
         m_entries = std::move(data.entries);
         m_pos = 0;
+        m_loadFailed = false;
         if (m_available) {
             m_s.panel.setGroupEnabled(true);
             m_s.panel.setButtonsEnabled(true);

@@ -51,6 +51,7 @@ public:
     // number without leading zeros.
     void LoadTapeData(const QString& folder, const QString& route) override;
     bool TapeAvailable() const override { return m_available; }
+    bool TapeUsable() const override { return m_available && !m_loadFailed; }
     void setTapeGroupEnabled(bool enabled) override;
 
     int32_t TapeCount() const { return static_cast<int32_t>(m_entries.size()); }
@@ -90,5 +91,6 @@ private:
     std::vector<TapeEntry> m_entries; // entry n is m_entries[n - 1]
     int32_t m_pos = 0;
     bool m_available = false;
+    bool m_loadFailed = false; // the last load, until the next succeeds
     bool m_initialised = false;
 };

@@ -613,15 +613,20 @@ TEST_F(RouteFixture, DisplayClearLocksExactlyItsControlsAndRedrawsWhenOff)
     EXPECT_TRUE(entry.displayClearEnabled); // the toggle itself stays usable
     EXPECT_EQ(data.StopIndex(), 1);
 
-    for (bool tapeOk : {false, true}) {
+    // The tape group comes back only where the tape is of use: an engine, and
+    // the route's tape loaded.
+    for (const auto& [tapeOk, tapeLoaded] : {std::pair{false, true}, std::pair{true, true},
+                                             std::pair{true, false}, std::pair{false, false}}) {
+        SCOPED_TRACE(testing::Message() << "engine " << tapeOk << ", tape loaded " << tapeLoaded);
         op.Check1_Click(true);
         display.tapeOk = tapeOk;
+        display.tapeLoaded = tapeLoaded;
         display.clockVisible = false;
         op.Check1_Click(false);
         EXPECT_TRUE(entry.framesEnabled);
         EXPECT_TRUE(entry.steppingEnabled);
         EXPECT_TRUE(display.sliderFrameEnabled);
-        EXPECT_EQ(display.tapeGroupEnabled, tapeOk);
+        EXPECT_EQ(display.tapeGroupEnabled, tapeOk && tapeLoaded);
         EXPECT_FALSE(display.timerRunning); // the clock cells are hidden
         EXPECT_EQ(display.stopName, QStringLiteral("停留所2"));
         for (int cell = 1; cell <= 24; ++cell)

@@ -264,9 +264,11 @@ TEST_F(TapeFixture, FailedLoadDisablesTheGroupAndDropsThePreviousEntries)
         EXPECT_EQ(tape.TapeCount(), 0) << f.name;
         EXPECT_EQ(tape.TapePos(), 0) << f.name;
 
-        // Display clear switched off enables the group again by TapeAvailable
-        // alone: the buttons then find nothing of the previous route.
-        tape.setTapeGroupEnabled(tape.TapeAvailable());
+        // Display clear switched off leaves the group disabled, and the
+        // buttons, were they reached, find nothing of the previous route.
+        EXPECT_TRUE(tape.TapeAvailable());
+        EXPECT_FALSE(tape.TapeUsable()) << f.name;
+        tape.setTapeGroupEnabled(true);
         const QStringList before = spoken();
         const size_t presses = stepping.presses.size();
         for (int i = 0; i < 3; ++i) {
@@ -280,6 +282,7 @@ TEST_F(TapeFixture, FailedLoadDisablesTheGroupAndDropsThePreviousEntries)
 
     load(QStringLiteral("9"), numbered(2));
     EXPECT_TRUE(panel.groupEnabled) << "a later good load enables the group again";
+    EXPECT_TRUE(tape.TapeUsable());
 }
 
 TEST_F(TapeFixture, NextSpeaksEntryOneAfterALoad)

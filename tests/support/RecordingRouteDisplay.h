@@ -84,6 +84,7 @@ public:
         log << QStringLiteral("startTimerIfVisible");
     }
     bool TapeAvailable() const override { return tapeOk; }
+    bool TapeUsable() const override { return tapeOk && tapeLoaded; }
     void setTapeGroupEnabled(bool enabled) override { tapeGroupEnabled = enabled; }
     void setSliderFrameEnabled(bool enabled) override { sliderFrameEnabled = enabled; }
 
@@ -102,6 +103,7 @@ public:
     bool clockVisible = false;
     bool clockBlank = false;
     bool tapeOk = false;
+    bool tapeLoaded = true;
     bool tapeGroupEnabled = false;
     bool sliderFrameEnabled = true;
     std::function<void()> onEvents; // runs inside processPendingEvents
