@@ -7,7 +7,7 @@
 #include "settings/OptionModel.h"
 #include "sound/AudioBackend.h"
 #include "sound/EspeakSpeechEngine.h"
-#include "sound/KanjiReader.h"
+#include "reading/ReadingStep.h"
 #include "sound/SoundPort.h"
 #include "sound/mdlQ_Tape.h"
 #include "text/Sjis.h"
@@ -168,8 +168,8 @@ int main()
     }
     tape.ReleaseSpeechEngine();
 
-    const auto reader = KanjiReader::open();
-    const QString reading = reader ? reader->reading(kEntry) : QString();
+    const auto reader = ReadingStep::open();
+    const QString reading = reader ? reader->kana(kEntry) : QString();
     std::vector<double> direct;
     for (int i = 0; i < kPresses; ++i) {
         Steady::time_point first{};

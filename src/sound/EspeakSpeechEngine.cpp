@@ -2,7 +2,7 @@
 #include "sound/EspeakSpeechEngine.h"
 
 #include "sound/AudioBackend.h"
-#include "sound/KanjiReader.h"
+#include "reading/ReadingStep.h"
 
 #include <espeak-ng/espeak_ng.h>
 #include <espeak-ng/speak_lib.h>
@@ -153,14 +153,14 @@ std::unique_ptr<EspeakSpeechEngine> EspeakSpeechEngine::create(AudioBackend& aud
         if (rate <= 0 || !useVoiceLocked(options.voiceName))
             return nullptr;
     }
-    std::unique_ptr<KanjiReader> reader = KanjiReader::open(options.dicDir);
+    std::unique_ptr<ReadingStep> reader = ReadingStep::open(options.dicDir);
     if (!reader)
         return nullptr;
     return std::unique_ptr<EspeakSpeechEngine>(
         new EspeakSpeechEngine(audio, std::move(reader), rate, options.voiceName));
 }
 
-EspeakSpeechEngine::EspeakSpeechEngine(AudioBackend& audio, std::unique_ptr<KanjiReader> reader,
+EspeakSpeechEngine::EspeakSpeechEngine(AudioBackend& audio, std::unique_ptr<ReadingStep> reader,
                                        int sampleRate, QString voiceName)
     : m_audio(audio), m_reader(std::move(reader)), m_sampleRate(sampleRate),
       m_voiceName(std::move(voiceName))
@@ -194,7 +194,7 @@ void EspeakSpeechEngine::speak(const QString& text)
     }
     {
         std::lock_guard lock(m_mutex);
-        m_pending = Request{text, generation};
+        m_pending = Request{text, generation, m_dictionary};
     }
     m_wake.notify_one();
 }
@@ -220,6 +220,12 @@ void EspeakSpeechEngine::setVoice(const VoiceSettings& voice)
 {
     std::lock_guard lock(m_mutex);
     m_voice = voice.clamped();
+}
+
+void EspeakSpeechEngine::setReadingDictionary(std::shared_ptr<const ReadingDictionary> dictionary)
+{
+    std::lock_guard lock(m_mutex);
+    m_dictionary = std::move(dictionary);
 }
 
 void EspeakSpeechEngine::run()
@@ -252,7 +258,9 @@ bool EspeakSpeechEngine::deliver(uint64_t generation, const int16_t* samples, si
 
 void EspeakSpeechEngine::synthesize(const Request& request, const VoiceSettings& voice)
 {
-    const QByteArray utf8 = m_reader->reading(request.text).toUtf8();
+    static const ReadingDictionary none;
+    const QByteArray utf8 =
+        m_reader->kana(request.text, request.dictionary ? *request.dictionary : none).toUtf8();
     const uint64_t generation = request.generation;
     std::lock_guard lock(espeakLock());
     if (!useVoiceLocked(m_voiceName))

@@ -1,5 +1,5 @@
 // SpeechEngine on espeak-ng's library with its Japanese voice. Text is first
-// turned into kana by KanjiReader (MeCab), then synthesised into memory on a
+// turned into kana by the reading step (with the route's reading dictionary), then synthesised into memory on a
 // worker thread and handed to the AudioBackend's speech stream as it comes, so
 // that speech starts before the whole entry is synthesised and the program
 // keeps one sound output (espeak-ng's own audio output is not used).
@@ -22,7 +22,7 @@
 #include <thread>
 
 class AudioBackend;
-class KanjiReader;
+class ReadingStep;
 
 class EspeakSpeechEngine final : public SpeechEngine
 {
@@ -30,7 +30,7 @@ public:
     struct Options
     {
         QString voiceName = QStringLiteral("ja");
-        QString dicDir; // MeCab's dictionary; empty: KanjiReader's default
+        QString dicDir; // MeCab's dictionary; empty: ReadingStep's default
         // espeak-ng's data folder, taken by the first engine of the process
         // only; empty: the library's own.
         QString dataPath;
@@ -50,6 +50,7 @@ public:
     void stop() override;
     VoiceSettings voice() const override;
     void setVoice(const VoiceSettings& voice) override;
+    void setReadingDictionary(std::shared_ptr<const ReadingDictionary> dictionary) override;
 
     int sampleRate() const { return m_sampleRate; }
 
@@ -67,23 +68,25 @@ private:
     {
         QString text;
         uint64_t generation;
+        std::shared_ptr<const ReadingDictionary> dictionary;
     };
 
-    EspeakSpeechEngine(AudioBackend& audio, std::unique_ptr<KanjiReader> reader, int sampleRate,
+    EspeakSpeechEngine(AudioBackend& audio, std::unique_ptr<ReadingStep> reader, int sampleRate,
                        QString voiceName);
     void run();
     void synthesize(const Request& request, const VoiceSettings& voice);
     bool deliver(uint64_t generation, const int16_t* samples, size_t count);
 
     AudioBackend& m_audio;
-    std::unique_ptr<KanjiReader> m_reader; // the worker's only
+    std::unique_ptr<ReadingStep> m_reader; // the worker's only
     const int m_sampleRate;
     const QString m_voiceName;
 
-    mutable std::mutex m_mutex; // m_pending, m_voice, m_quit
+    mutable std::mutex m_mutex; // m_pending, m_voice, m_dictionary, m_quit
     std::condition_variable m_wake;
     std::optional<Request> m_pending;
     VoiceSettings m_voice;
+    std::shared_ptr<const ReadingDictionary> m_dictionary;
     bool m_quit = false;
 
     // Every speak() and stop() starts a new generation; samples of an older

@@ -54,8 +54,10 @@ SpeechEngine* ModuleSpeechEngine::engine()
         m_engine.reset(make(&m_audio));
     // Announcements are silent when the engine does not load, as every
     // sound failure is.
-    if (m_engine)
+    if (m_engine) {
         m_engine->setVoice(m_voice);
+        m_engine->setReadingDictionary(m_dictionary);
+    }
     return m_engine.get();
 }
 
@@ -82,4 +84,11 @@ void ModuleSpeechEngine::setVoice(const VoiceSettings& voice)
     m_voice = voice.clamped();
     if (m_engine)
         m_engine->setVoice(voice);
+}
+
+void ModuleSpeechEngine::setReadingDictionary(std::shared_ptr<const ReadingDictionary> dictionary)
+{
+    m_dictionary = dictionary;
+    if (m_engine)
+        m_engine->setReadingDictionary(std::move(dictionary));
 }

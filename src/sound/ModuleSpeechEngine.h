@@ -35,6 +35,7 @@ public:
     void stop() override;
     VoiceSettings voice() const override;
     void setVoice(const VoiceSettings& voice) override;
+    void setReadingDictionary(std::shared_ptr<const ReadingDictionary> dictionary) override;
 
     // True once the first announcement made the engine (or failed to).
     bool loaded() const { return m_tried; }
@@ -48,4 +49,5 @@ private:
     bool m_tried = false;
     std::unique_ptr<SpeechEngine> m_engine;
     VoiceSettings m_voice;
+    std::shared_ptr<const ReadingDictionary> m_dictionary;
 };

@@ -3,8 +3,11 @@
 // double.
 #pragma once
 
+#include "reading/ReadingDictionary.h"
+
 #include <QString>
 #include <algorithm>
+#include <memory>
 
 // The voice in espeak-ng's own units and ranges.
 struct VoiceSettings
@@ -41,4 +44,7 @@ public:
     virtual VoiceSettings voice() const = 0;
     // Takes effect from the next speak().
     virtual void setVoice(const VoiceSettings& voice) = 0;
+    // The user's readings for the route's announcements, from the next
+    // speak(); null: none.
+    virtual void setReadingDictionary(std::shared_ptr<const ReadingDictionary> dictionary) = 0;
 };

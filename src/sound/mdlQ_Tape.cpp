@@ -98,6 +98,10 @@ void mdlQ_Tape::LoadTapeData(const QString& folder, const QString& route)
         m_entries = std::move(data.entries);
         m_pos = 0;
         m_loadFailed = false;
+        // The readings go with the route; a bad line of them costs that line only.
+        if (m_engine)
+            m_engine->setReadingDictionary(std::make_shared<const ReadingDictionary>(
+                ReadingDictionary::forRoute(folder, route)));
         if (m_available) {
             m_s.panel.setGroupEnabled(true);
             m_s.panel.setButtonsEnabled(true);

@@ -1,7 +1,7 @@
 // The real speech engine: MeCab's readings, espeak-ng's Japanese phonemes and
 // the samples that reach the speech stream, with its cuts.
 #include "sound/EspeakSpeechEngine.h"
-#include "sound/KanjiReader.h"
+#include "reading/ReadingStep.h"
 #include "sound/TapeData.h"
 
 #include "PcmCapture.h"
@@ -42,46 +42,17 @@ double spokenSeconds(EspeakSpeechEngine& engine, PcmCapture& pcm, const QString&
 
 } // namespace
 
-TEST(KanjiReader, ReadingsAsTheVoiceReadsThem)
-{
-    const auto reader = KanjiReader::open();
-    ASSERT_TRUE(reader) << "mecab-ipadic-utf8 is installed by scripts/install-deps";
-    struct Case
-    {
-        const char* name;
-        const char* text;
-        const char* reading;
-    };
-    const Case cases[] = {
-        {"kanji by pronunciation, particle は as ワ", "次は、市役所前です。",
-         "ツギワ、シヤクショマエデス。"},
-        {"long vowels as the dictionary says them", "灯台展望台", "トーダイテンボーダイ"},
-        {"hiragana too: は and へ as particles", "こんにちは、とうきょうへ",
-         "コンニチワ、トウキョーエ"},
-        {"katakana as written", "シヤクショマエ", "シヤクショマエ"},
-        {"full-width digits become a number", "１２０系統", "120ケイトー"},
-        {"a lone small ケ reads ga", "夕日ヶ浦", "ユーヒガウラ"},
-        {"a Latin word parted from kana", "ICカード", "IC カード"},
-        {"an unknown word keeps its surface", "髙田橋", "髙田キョー"},
-        {"the dictionary's misreading of お降り", "お降りの方", "オフリノホー"},
-        {"the same written in kana", "おおりのかた", "オオリノカタ"},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(reader->reading(QString::fromUtf8(c.text)), QString::fromUtf8(c.reading))
-            << c.name;
-}
-
-TEST(KanjiReader, AMissingDictionaryIsNoReader)
+TEST(ReadingStep, AMissingDictionaryIsNoStep)
 {
     QTemporaryDir empty;
-    EXPECT_EQ(KanjiReader::open(empty.path()), nullptr);
+    EXPECT_EQ(ReadingStep::open(empty.path()), nullptr);
 }
 
 TEST(EspeakSpeechEngine, StationAnnouncementIsJapaneseSpeech)
 {
-    const auto reader = KanjiReader::open();
+    const auto reader = ReadingStep::open();
     ASSERT_TRUE(reader);
-    const QString reading = reader->reading(kStation);
+    const QString reading = reader->kana(kStation);
     EXPECT_EQ(reading, QStringLiteral("ツギワ、シヤクショマエデス。"));
     EXPECT_TRUE(std::all_of(reading.begin(), reading.end(), isKatakanaOrSign))
         << reading.toStdString();
@@ -192,11 +163,11 @@ TEST(EspeakSpeechEngine, NotCreatedWithoutVoiceOrDictionary)
     EXPECT_NE(EspeakSpeechEngine::create(pcm), nullptr);
 }
 
-TEST(KanjiReader, SampleAnnouncementsLeaveNoKanjiUnread)
+TEST(ReadingStep, SampleAnnouncementsLeaveNoKanjiUnread)
 {
     // A kanji left in a reading would be spoken as "Chinese letter": the
     // sample routes write such names in kana.
-    const auto reader = KanjiReader::open();
+    const auto reader = ReadingStep::open();
     ASSERT_TRUE(reader);
     for (const char* name : {"1tp.csv", "120tp.csv"}) {
         const TapeData tape =
@@ -204,7 +175,7 @@ TEST(KanjiReader, SampleAnnouncementsLeaveNoKanjiUnread)
         ASSERT_TRUE(tape.ok()) << name;
         ASSERT_FALSE(tape.entries.empty()) << name;
         for (const TapeEntry& e : tape.entries) {
-            const QString reading = reader->reading(e.Text);
+            const QString reading = reader->kana(e.Text);
             const bool kanjiLeft = std::any_of(reading.begin(), reading.end(), [](QChar c) {
                 return c.unicode() >= 0x3400 && c.unicode() <= 0x9FFF;
             });

@@ -1,5 +1,5 @@
 // Test double of SpeechEngine: logs "speak TEXT" and "stop" in order and keeps
-// the voice it was given.
+// the voice and reading dictionary it was given.
 #pragma once
 
 #include "sound/SpeechEngine.h"
@@ -26,7 +26,14 @@ public:
                    .arg(voice.range);
     }
 
+    void setReadingDictionary(std::shared_ptr<const ReadingDictionary> d) override
+    {
+        dictionary = std::move(d);
+        log << QStringLiteral("dictionary %1").arg(dictionary ? dictionary->size() : 0);
+    }
+
     QStringList log;
     QStringList spoken;
     VoiceSettings current;
+    std::shared_ptr<const ReadingDictionary> dictionary;
 };
