@@ -226,6 +226,21 @@ TEST_F(TapeFixture, LoadEnablesTheButtonsAndRewinds)
     EXPECT_EQ(tape.TapePos(), 0);
 }
 
+TEST_F(TapeFixture, TheRoutesReadingsGoToTheEngineWithTheTape)
+{
+    tape.InitTape();
+    write(QStringLiteral("yomi.csv"), sjis::fromUnicode(QStringLiteral("御崎,ミサキ\r\n母恋\r\n")));
+    write(QStringLiteral("120yomi.csv"), sjis::fromUnicode(QStringLiteral("母恋,ボコイ\r\n")));
+    load(QStringLiteral("120"), numbered(1));
+    ASSERT_TRUE(engine->dictionary);
+    EXPECT_EQ(engine->dictionary->size(), 2u) << "the bad line of yomi.csv costs that line only";
+    EXPECT_EQ(engine->dictionary->find(QStringLiteral("母恋"))->reading, QStringLiteral("ボコイ"));
+    // Another route has only the shared file.
+    load(QStringLiteral("7"), numbered(1));
+    ASSERT_TRUE(engine->dictionary);
+    EXPECT_EQ(engine->dictionary->size(), 1u);
+}
+
 TEST_F(TapeFixture, FileNameIgnoresLetterCase)
 {
     tape.InitTape();
