@@ -1,9 +1,12 @@
 #include "tools/GtfsImport.h"
 
+#include "tools/ToolText.h"
+
 #include <QHash>
+#include <QRegularExpression>
 #include <QSet>
 #include <algorithm>
-#include <memory>
+#include <map>
 
 namespace hy3 {
 
@@ -16,7 +19,22 @@ constexpr const char* kTrips = "trips.txt";
 constexpr const char* kStopTimes = "stop_times.txt";
 constexpr const char* kStops = "stops.txt";
 
-// A refusal on its way out of the importer; caught in importGtfsRoute.
+// Stop times kept in memory at most: far above the largest published bus
+// feeds, and about 240 MB at the 24 bytes each costs.
+constexpr qint64 kMostStopTimes = 10'000'000;
+// A trip with more stops than the fare table has rows is refused, so no
+// more of its rows are kept than it takes to say so.
+constexpr int kKeptPerTrip = kFareRows + 1;
+
+constexpr int kNoTime = -1;
+constexpr int kBadTime = -2;
+
+QString tr(const char* text)
+{
+    return ToolText::tr(text);
+}
+
+// A refusal on its way out of a reader; caught where the import returns.
 struct Refusal
 {
     QString message;
@@ -38,6 +56,11 @@ QString quoted(const QByteArray& id)
     return quoted(QByteArrayView(id));
 }
 
+QString number(qint64 n)
+{
+    return QString::number(n);
+}
+
 // A whole number of yen for a fare cell: "210", "210.0"; nullopt otherwise.
 std::optional<int> parseYen(QByteArrayView text)
 {
@@ -55,13 +78,45 @@ std::optional<int> parseYen(QByteArrayView text)
     return whole.toInt();
 }
 
+bool allDigits(QByteArrayView text)
+{
+    return !text.isEmpty() &&
+           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
 std::optional<long long> parseSequence(QByteArrayView text)
 {
     text = text.trimmed();
-    if (text.isEmpty() || text.size() > 12 ||
-        !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    if (text.size() > 12 || !allDigits(text))
         return std::nullopt;
     return text.toLongLong();
+}
+
+// Seconds after midnight of H:MM:SS (hours may pass 23); kNoTime when empty.
+int parseTime(QByteArrayView text)
+{
+    text = text.trimmed();
+    if (text.isEmpty())
+        return kNoTime;
+    const qsizetype colon = text.indexOf(':');
+    if (colon < 1 || colon > 3 || text.size() != colon + 6 || text[colon + 3] != ':')
+        return kBadTime;
+    const QByteArrayView h = text.first(colon);
+    const QByteArrayView m = text.sliced(colon + 1, 2);
+    const QByteArrayView s = text.sliced(colon + 4, 2);
+    if (!allDigits(h) || !allDigits(m) || !allDigits(s) || m.toInt() > 59 || s.toInt() > 59)
+        return kBadTime;
+    return h.toInt() * 3600 + m.toInt() * 60 + s.toInt();
+}
+
+QString timeText(int seconds)
+{
+    if (seconds < 0)
+        return {};
+    return QStringLiteral("%1:%2:%3")
+        .arg(seconds / 3600, 2, 10, QLatin1Char('0'))
+        .arg(seconds / 60 % 60, 2, 10, QLatin1Char('0'))
+        .arg(seconds % 60, 2, 10, QLatin1Char('0'));
 }
 
 QString announcementFor(const QString& stopName)
@@ -69,31 +124,41 @@ QString announcementFor(const QString& stopName)
     return QStringLiteral("次は、%1です。").arg(stopName);
 }
 
-struct LoadedTable
-{
-    QByteArray bytes; // the table reads from these
-    std::unique_ptr<GtfsTable> rows;
-};
-
 struct StopTime
 {
     long long sequence = 0;
-    QByteArray stopId;
+    int stop = 0; // index into the stops; below 0, -1 - index into the unknown ids
     int line = 0;
+    int arrival = kNoTime;
+    int departure = kNoTime;
 };
 
 struct Trip
 {
     QByteArray id;
+    int route = 0;
     int line = 0;
+    int rows = 0;         // rows in stop_times.txt, kept or not
+    int firstUnkept = 0;  // line of the first row not kept
     std::vector<StopTime> stops;
 };
 
 struct Stop
 {
-    QString name;
+    QByteArray id;
+    QString fullName;
+    QString shown; // the parent station's name, or the name without its platform
     QByteArray zone;
+    QByteArray parent;
     int line = 0;
+    std::optional<QString> problem;
+};
+
+struct Route
+{
+    QByteArray id;
+    QString shortName;
+    QString longName;
 };
 
 struct FareRule
@@ -101,60 +166,20 @@ struct FareRule
     int16_t price = 0;
     QByteArray fareId;
     int line = 0;
-    // The first rule for the same route, origin and destination with another price.
+    // Another rule for the same route, origin and destination with another price.
     int otherLine = 0;
     int16_t otherPrice = 0;
     QByteArray otherFareId;
+    int16_t lowest = 0;
+    int16_t highest = 0;
 };
 
-class Importer
+// The rules of one route, or of all routes (route_id empty).
+struct RuleSet
 {
-public:
-    Importer(const GtfsFeed& feed, const QString& routeId, const std::optional<QString>& tripId)
-        : m_feed(feed), m_routeId(routeId.toUtf8())
-    {
-        if (tripId)
-            m_tripId = tripId->toUtf8();
-    }
-
-    GtfsRoute run(QStringList& warnings);
-
-private:
-    [[noreturn]] void refuse(const char* file, int line, const QString& what) const
-    {
-        const QString where = m_feed.where(QString::fromLatin1(file));
-        if (line > 0)
-            throw Refusal{QStringLiteral("%1:%2: %3").arg(where).arg(line).arg(what)};
-        throw Refusal{QStringLiteral("%1: %2").arg(where, what)};
-    }
-
-    LoadedTable load(const char* file, const QString& whenMissing) const;
-    int need(const LoadedTable& table, const char* file, const char* column) const;
-    void finish(const LoadedTable& table, const char* file) const;
-
-    void readFares();
-    void findRoute();
-    void readTrips();
-    void readStopTimes();
-    const Trip& chooseTrip();
-    void readStops(const QSet<QByteArray>& wanted);
-    void readFareRules(const QSet<QByteArray>& zones, QStringList& warnings);
-    const FareRule* fareFor(const QByteArray& origin, const QByteArray& destination) const;
-    QString zoneText(const QByteArray& zone, const QString& stopName) const;
-    const Stop& stopOf(const StopTime& s) const { return *m_stops.constFind(s.stopId); }
-
-    const GtfsFeed& m_feed;
-    QByteArray m_routeId;
-    std::optional<QByteArray> m_tripId;
-
-    QHash<QByteArray, int16_t> m_fares; // fare_id -> price
-    QHash<QByteArray, int> m_fareLines;
-    std::vector<Trip> m_trips;
-    QHash<QByteArray, size_t> m_tripIndex;
-    QHash<QByteArray, Stop> m_stops;
-    // By origin and destination zone; an empty zone stands for any.
-    QHash<QByteArray, FareRule> m_routeRules;
-    QHash<QByteArray, FareRule> m_allRouteRules;
+    QHash<QByteArray, FareRule> byZones; // by origin and destination; empty for any
+    int containsIgnored = 0;
+    int firstContainsLine = 0;
 };
 
 QByteArray ruleKey(QByteArrayView origin, QByteArrayView destination)
@@ -163,38 +188,176 @@ QByteArray ruleKey(QByteArrayView origin, QByteArrayView destination)
            destination.toByteArray();
 }
 
-LoadedTable Importer::load(const char* file, const QString& whenMissing) const
+struct LoadedTable
+{
+    QByteArray bytes; // the table reads from these
+    std::unique_ptr<GtfsTable> rows;
+    bool present = false;
+};
+
+} // namespace
+
+// Everything of a feed the imports need; read once.
+struct GtfsCatalog::Data
+{
+    Data(const GtfsFeed& feed, const GtfsOptions& options) : m_where(feed.where(QString())), m_options(options) {}
+
+    void read(const GtfsFeed& feed, const std::optional<QString>& routeId,
+              const std::optional<QString>& tripId);
+    GtfsImport import(size_t trip) const;
+    GtfsImport importChosen() const;
+
+    std::optional<QString> error;
+    QStringList warnings;
+    std::vector<GtfsRouteInfo> infos;
+    std::vector<std::vector<size_t>> patternTrips; // per route, the first trip of each pattern
+
+    [[noreturn]] void refuse(const char* file, int line, const QString& what) const
+    {
+        throw Refusal{located(file, line, what)};
+    }
+    QString located(const char* file, int line, const QString& what) const
+    {
+        const QString where = m_where + QLatin1String(file);
+        if (line > 0)
+            return QStringLiteral("%1:%2: %3").arg(where, number(line), what);
+        return QStringLiteral("%1: %2").arg(where, what);
+    }
+
+    LoadedTable load(const GtfsFeed& feed, const char* file, bool required) const;
+    int need(const LoadedTable& table, const char* file, const char* column) const;
+    void finish(const LoadedTable& table, const char* file) const;
+
+    void readFares(const GtfsFeed& feed);
+    void readRoutes(const GtfsFeed& feed, const std::optional<QByteArray>& routeId);
+    void readStops(const GtfsFeed& feed);
+    void readTrips(const GtfsFeed& feed, const std::optional<QByteArray>& routeId,
+                   const std::optional<QByteArray>& tripId);
+    void readStopTimes(const GtfsFeed& feed);
+    void findPatterns();
+    void readFareRules(const GtfsFeed& feed);
+
+    std::optional<QString> tripProblem(const Trip& t) const;
+    QString stopIdOf(int stop) const
+    {
+        return stop >= 0 ? QString::fromUtf8(m_stops[static_cast<size_t>(stop)].id)
+                         : QString::fromUtf8(m_unknownStops[static_cast<size_t>(-1 - stop)]);
+    }
+
+    QString m_where; // FEED/ and the folder inside the archive
+    GtfsOptions m_options;
+    std::vector<Route> m_routes;
+    QHash<QByteArray, int> m_routeIndex;
+    std::vector<Stop> m_stops;
+    QHash<QByteArray, int> m_stopIndex;
+    std::vector<QByteArray> m_unknownStops;
+    QHash<QByteArray, int> m_unknownIndex;
+    std::vector<Trip> m_trips;
+    QHash<QByteArray, size_t> m_tripIndex;
+    qint64 m_keptStopTimes = 0;
+    std::optional<size_t> m_chosenTrip;   // --trip
+    std::optional<int> m_chosenRoute;     // --route
+    QHash<QByteArray, int16_t> m_fares;   // fare_id -> price
+    QHash<QByteArray, int> m_fareLines;
+    QHash<QByteArray, RuleSet> m_rules;   // by route_id; "" for all routes
+    std::optional<int16_t> m_onlyFare;    // a feed of one fare and no rules
+};
+
+namespace {
+
+// The display's route from one trip of a read catalog.
+class PatternImport
+{
+public:
+    PatternImport(const GtfsCatalog::Data& data, size_t trip, QStringList& warnings)
+        : m_data(data), m_trip(data.m_trips[trip]), m_route(data.m_routes[static_cast<size_t>(m_trip.route)]),
+          m_warnings(warnings)
+    {
+    }
+    GtfsRoute run();
+
+private:
+    [[noreturn]] void refuse(const char* file, int line, const QString& what) const
+    {
+        throw Refusal{located(file, line, what)};
+    }
+    QString located(const char* file, int line, const QString& what) const
+    {
+        const QString where = m_data.m_where + QLatin1String(file);
+        if (line > 0)
+            return QStringLiteral("%1:%2: %3").arg(where, number(line), what);
+        return QStringLiteral("%1: %2").arg(where, what);
+    }
+    void warn(const char* file, int line, const QString& what)
+    {
+        m_warnings << located(file, line, tr("warning: %1").arg(what));
+    }
+
+    const Stop& stop(size_t r) const
+    {
+        return m_data.m_stops[static_cast<size_t>(m_trip.stops[r].stop)];
+    }
+    const FareRule* ruleFor(const QByteArray& origin, const QByteArray& destination,
+                            bool& forAllRoutes) const;
+    std::optional<int16_t> fareFor(size_t i, size_t j, bool& missing);
+    QString zoneText(const Stop& s) const;
+    QString recurrence(const QByteArray& origin, const QByteArray& destination) const;
+    void computeFares();
+    void numberTickets();
+
+    const GtfsCatalog::Data& m_data;
+    const Trip& m_trip;
+    const Route& m_route;
+    QStringList& m_warnings;
+    QSet<QByteArray> m_warnedPairs;
+    size_t m_n = 0;
+    // m_fares[i * n + j], i <= j: boarding at stop i, alighting at stop j.
+    std::vector<int16_t> m_fares;
+    std::vector<bool> m_lowestCell; // filled with the lowest fare
+    std::vector<int> m_ticketOf;
+    std::vector<size_t> m_ticketStart;
+    std::optional<int16_t> m_lowest;
+};
+
+} // namespace
+
+LoadedTable GtfsCatalog::Data::load(const GtfsFeed& feed, const char* file, bool required) const
 {
     LoadedTable table;
-    bool present = false;
-    if (auto error = m_feed.read(QString::fromLatin1(file), table.bytes, present))
+    if (auto error = feed.read(QString::fromLatin1(file), table.bytes, table.present))
         throw Refusal{*error};
-    if (!present)
-        refuse(file, 0, whenMissing);
+    if (!table.present) {
+        if (required)
+            refuse(file, 0, tr("the feed has no such file"));
+        return table;
+    }
     table.rows = std::make_unique<GtfsTable>(table.bytes);
     if (auto error = table.rows->start())
         refuse(file, error->line, error->what);
     return table;
 }
 
-int Importer::need(const LoadedTable& table, const char* file, const char* column) const
+int GtfsCatalog::Data::need(const LoadedTable& table, const char* file, const char* column) const
 {
     const int c = table.rows->column(column);
     if (c < 0)
-        refuse(file, 1, QStringLiteral("the header has no column %1").arg(QLatin1String(column)));
+        refuse(file, 1, tr("the header has no column %1").arg(QLatin1String(column)));
     return c;
 }
 
-void Importer::finish(const LoadedTable& table, const char* file) const
+void GtfsCatalog::Data::finish(const LoadedTable& table, const char* file) const
 {
     if (const auto& error = table.rows->error())
         refuse(file, error->line, error->what);
 }
 
-void Importer::readFares()
+void GtfsCatalog::Data::readFares(const GtfsFeed& feed)
 {
-    const LoadedTable table =
-        load(kFareAttributes, QStringLiteral("the feed has no fares: there is no such file"));
+    const LoadedTable table = load(feed, kFareAttributes, false);
+    if (!table.present)
+        refuse(kFareAttributes, 0,
+               tr("the feed has no fares: there is no such file; --no-fares imports its stops "
+                  "and announcements without them"));
     GtfsTable& rows = *table.rows;
     const int id = need(table, kFareAttributes, "fare_id");
     const int price = need(table, kFareAttributes, "price");
@@ -204,378 +367,621 @@ void Importer::readFares()
             continue;
         const QByteArrayView fareId = rows.field(id);
         if (fareId.isEmpty())
-            refuse(kFareAttributes, rows.line(), QStringLiteral("fare_id is empty"));
+            refuse(kFareAttributes, rows.line(), tr("fare_id is empty"));
         if (rows.field(currency).trimmed() != "JPY")
             refuse(kFareAttributes, rows.line(),
-                   QStringLiteral("fare %1 is in currency_type %2: the display shows yen, so "
-                                  "only JPY fares can be imported")
+                   tr("fare %1 is in currency_type %2: the display shows yen, so only JPY fares "
+                      "can be imported")
                        .arg(quoted(fareId), quoted(rows.field(currency))));
         const auto yen = parseYen(rows.field(price));
         if (!yen)
             refuse(kFareAttributes, rows.line(),
-                   QStringLiteral("price %1 of fare %2 is not a whole number of yen")
+                   tr("price %1 of fare %2 is not a whole number of yen")
                        .arg(quoted(rows.field(price)), quoted(fareId)));
         if (*yen > 32767)
             refuse(kFareAttributes, rows.line(),
-                   QStringLiteral("price %1 of fare %2 is more than a fare cell holds (32767)")
-                       .arg(*yen)
-                       .arg(quoted(fareId)));
+                   tr("price %1 of fare %2 is more than a fare cell holds (32767)")
+                       .arg(number(*yen), quoted(fareId)));
         if (const auto seen = m_fareLines.constFind(keyOf(fareId)); seen != m_fareLines.cend())
             refuse(kFareAttributes, rows.line(),
-                   QStringLiteral("fare_id %1 is defined twice, first at row %2")
-                       .arg(quoted(fareId))
-                       .arg(*seen));
+                   tr("fare_id %1 is defined twice, first at row %2")
+                       .arg(quoted(fareId), number(*seen)));
         m_fares.insert(fareId.toByteArray(), static_cast<int16_t>(*yen));
         m_fareLines.insert(fareId.toByteArray(), rows.line());
     }
     finish(table, kFareAttributes);
     if (m_fares.isEmpty())
-        refuse(kFareAttributes, 0, QStringLiteral("the feed has no fares: the file lists none"));
+        refuse(kFareAttributes, 0,
+               tr("the feed has no fares: the file lists none; --no-fares imports its stops and "
+                  "announcements without them"));
 }
 
-void Importer::findRoute()
+void GtfsCatalog::Data::readRoutes(const GtfsFeed& feed, const std::optional<QByteArray>& routeId)
 {
-    const LoadedTable table = load(kRoutes, QStringLiteral("the feed has no such file"));
+    const LoadedTable table = load(feed, kRoutes, true);
+    GtfsTable& rows = *table.rows;
     const int id = need(table, kRoutes, "route_id");
-    while (table.rows->next()) {
-        if (table.rows->field(id) == m_routeId)
-            return;
+    const int shortName = rows.column("route_short_name");
+    const int longName = rows.column("route_long_name");
+    while (rows.next()) {
+        const QByteArrayView routeOf = rows.field(id);
+        if (routeOf.isEmpty() || m_routeIndex.contains(keyOf(routeOf)))
+            continue;
+        m_routeIndex.insert(routeOf.toByteArray(), static_cast<int>(m_routes.size()));
+        m_routes.push_back(Route{routeOf.toByteArray(), rows.text(shortName).trimmed(),
+                                 rows.text(longName).trimmed()});
     }
     finish(table, kRoutes);
-    refuse(kRoutes, 0, QStringLiteral("there is no route_id %1").arg(quoted(m_routeId)));
-}
-
-void Importer::readTrips()
-{
-    const LoadedTable table = load(kTrips, QStringLiteral("the feed has no such file"));
-    GtfsTable& rows = *table.rows;
-    const int route = need(table, kTrips, "route_id");
-    const int id = need(table, kTrips, "trip_id");
-    while (rows.next()) {
-        const QByteArrayView tripId = rows.field(id);
-        if (tripId.isEmpty())
-            continue;
-        const bool wanted = !m_tripId || tripId == *m_tripId;
-        if (rows.field(route) != m_routeId) {
-            if (m_tripId && wanted)
-                refuse(kTrips, rows.line(),
-                       QStringLiteral("trip %1 runs route %2, not %3")
-                           .arg(quoted(tripId), quoted(rows.field(route)), quoted(m_routeId)));
-            continue;
-        }
-        if (!wanted || m_tripIndex.contains(keyOf(tripId)))
-            continue;
-        m_tripIndex.insert(tripId.toByteArray(), m_trips.size());
-        m_trips.push_back(Trip{tripId.toByteArray(), rows.line(), {}});
-    }
-    finish(table, kTrips);
-    if (m_tripId && m_trips.empty())
-        refuse(kTrips, 0, QStringLiteral("there is no trip_id %1").arg(quoted(*m_tripId)));
-    if (m_trips.empty())
-        refuse(kTrips, 0, QStringLiteral("route %1 has no trips").arg(quoted(m_routeId)));
-}
-
-void Importer::readStopTimes()
-{
-    const LoadedTable table = load(kStopTimes, QStringLiteral("the feed has no such file"));
-    GtfsTable& rows = *table.rows;
-    const int trip = need(table, kStopTimes, "trip_id");
-    const int stop = need(table, kStopTimes, "stop_id");
-    const int sequence = need(table, kStopTimes, "stop_sequence");
-    while (rows.next()) {
-        const auto found = m_tripIndex.constFind(keyOf(rows.field(trip)));
-        if (found == m_tripIndex.cend())
-            continue;
-        const auto n = parseSequence(rows.field(sequence));
-        if (!n)
-            refuse(kStopTimes, rows.line(),
-                   QStringLiteral("stop_sequence %1 is not a whole number")
-                       .arg(quoted(rows.field(sequence))));
-        m_trips[*found].stops.push_back(StopTime{*n, rows.field(stop).toByteArray(), rows.line()});
-    }
-    finish(table, kStopTimes);
-
-    for (Trip& t : m_trips) {
-        std::stable_sort(t.stops.begin(), t.stops.end(), [](const StopTime& a, const StopTime& b) {
-            return a.sequence < b.sequence;
-        });
-        const auto twice = std::adjacent_find(
-            t.stops.begin(), t.stops.end(),
-            [](const StopTime& a, const StopTime& b) { return a.sequence == b.sequence; });
-        if (twice != t.stops.end())
-            refuse(kStopTimes, std::max(twice->line, (twice + 1)->line),
-                   QStringLiteral("trip %1 has stop_sequence %2 twice (rows %3 and %4)")
-                       .arg(quoted(t.id))
-                       .arg(twice->sequence)
-                       .arg(std::min(twice->line, (twice + 1)->line))
-                       .arg(std::max(twice->line, (twice + 1)->line)));
+    if (routeId) {
+        const auto found = m_routeIndex.constFind(*routeId);
+        if (found == m_routeIndex.cend())
+            refuse(kRoutes, 0, tr("there is no route_id %1").arg(quoted(*routeId)));
+        m_chosenRoute = *found;
     }
 }
 
-const Trip& Importer::chooseTrip()
+void GtfsCatalog::Data::readStops(const GtfsFeed& feed)
 {
-    if (m_tripId) {
-        const Trip& t = m_trips.front();
-        if (t.stops.empty())
-            refuse(kStopTimes, 0, QStringLiteral("trip %1 has no stops").arg(quoted(t.id)));
-        return t;
-    }
-    // Trips that stop at the same stops in the same order are one pattern.
-    struct Pattern
-    {
-        size_t firstTrip = 0;
-        int trips = 0;
-    };
-    std::vector<Pattern> patterns;
-    QHash<QByteArray, size_t> byStops;
-    for (size_t i = 0; i < m_trips.size(); ++i) {
-        if (m_trips[i].stops.empty())
-            continue;
-        QByteArray key;
-        for (const StopTime& s : m_trips[i].stops)
-            key += QByteArray::number(s.stopId.size()) + ':' + s.stopId;
-        const auto found = byStops.constFind(key);
-        if (found != byStops.cend()) {
-            ++patterns[*found].trips;
-            continue;
-        }
-        byStops.insert(key, patterns.size());
-        patterns.push_back(Pattern{i, 1});
-    }
-    if (patterns.empty())
-        refuse(kStopTimes, 0,
-               QStringLiteral("no trip of route %1 has stops").arg(quoted(m_routeId)));
-    if (patterns.size() == 1)
-        return m_trips[patterns.front().firstTrip];
-
-    constexpr size_t kListed = 6;
-    QSet<QByteArray> ends;
-    for (size_t p = 0; p < std::min(kListed, patterns.size()); ++p) {
-        const Trip& t = m_trips[patterns[p].firstTrip];
-        ends << t.stops.front().stopId << t.stops.back().stopId;
-    }
-    readStops(ends);
-    QStringList listed;
-    for (size_t p = 0; p < std::min(kListed, patterns.size()); ++p) {
-        const Trip& t = m_trips[patterns[p].firstTrip];
-        listed << QStringLiteral("%1 (%2 → %3, %4 stops, %5 trip(s))")
-                      .arg(QString::fromUtf8(t.id), m_stops.value(t.stops.front().stopId).name,
-                           m_stops.value(t.stops.back().stopId).name)
-                      .arg(t.stops.size())
-                      .arg(patterns[p].trips);
-    }
-    if (patterns.size() > kListed)
-        listed << QStringLiteral("and %1 more").arg(patterns.size() - kListed);
-    refuse(kTrips, 0,
-           QStringLiteral("route %1 runs %2 trip patterns; choose one with --trip: %3")
-               .arg(quoted(m_routeId))
-               .arg(patterns.size())
-               .arg(listed.join(QStringLiteral(", "))));
-}
-
-void Importer::readStops(const QSet<QByteArray>& wanted)
-{
-    const LoadedTable table = load(kStops, QStringLiteral("the feed has no such file"));
+    const LoadedTable table = load(feed, kStops, true);
     GtfsTable& rows = *table.rows;
     const int id = need(table, kStops, "stop_id");
     const int name = need(table, kStops, "stop_name");
     const int zone = rows.column("zone_id");
+    const int parent = rows.column("parent_station");
     while (rows.next()) {
         const QByteArrayView stopId = rows.field(id);
-        if (!wanted.contains(keyOf(stopId)) || m_stops.contains(keyOf(stopId)))
+        if (stopId.isEmpty() || m_stopIndex.contains(keyOf(stopId)))
             continue;
-        Stop stop{rows.text(name), rows.field(zone).toByteArray(), rows.line()};
-        if (stop.name.isEmpty())
-            refuse(kStops, rows.line(),
-                   QStringLiteral("stop %1 has an empty stop_name").arg(quoted(stopId)));
-        if (auto problem = stopNameProblem(stop.name))
-            refuse(kStops, rows.line(), *problem);
-        if (auto problem = announcementProblem(announcementFor(stop.name)))
-            refuse(kStops, rows.line(), *problem);
-        m_stops.insert(stopId.toByteArray(), std::move(stop));
+        m_stopIndex.insert(stopId.toByteArray(), static_cast<int>(m_stops.size()));
+        m_stops.push_back(Stop{stopId.toByteArray(), rows.text(name).trimmed(), {},
+                               rows.field(zone).trimmed().toByteArray(),
+                               rows.field(parent).trimmed().toByteArray(), rows.line(), {}});
     }
     finish(table, kStops);
+
+    // Platforms show their station's name; a name is checked as it will be shown.
+    for (Stop& s : m_stops) {
+        const auto p = s.parent.isEmpty() ? m_stopIndex.cend() : m_stopIndex.constFind(s.parent);
+        const QString& parentName =
+            p == m_stopIndex.cend() ? QString() : m_stops[static_cast<size_t>(*p)].fullName;
+        s.shown = parentName.isEmpty() ? withoutPlatform(s.fullName) : parentName;
+        if (s.fullName.isEmpty())
+            s.problem = located(kStops, s.line,
+                                tr("stop %1 has an empty stop_name").arg(quoted(s.id)));
+        else if (auto problem = stopNameProblem(s.shown))
+            s.problem = located(kStops, s.line, *problem);
+        else if (auto spoken = announcementProblem(announcementFor(s.shown)))
+            s.problem = located(kStops, s.line, *spoken);
+    }
 }
 
-void Importer::readFareRules(const QSet<QByteArray>& zones, QStringList& warnings)
+void GtfsCatalog::Data::readTrips(const GtfsFeed& feed, const std::optional<QByteArray>& routeId,
+                                  const std::optional<QByteArray>& tripId)
 {
-    const LoadedTable table =
-        load(kFareRules, QStringLiteral("the feed has no fare rules: there is no such file, so no "
-                                        "fare applies to any route"));
+    const LoadedTable table = load(feed, kTrips, true);
+    GtfsTable& rows = *table.rows;
+    const int route = need(table, kTrips, "route_id");
+    const int id = need(table, kTrips, "trip_id");
+    while (rows.next()) {
+        const QByteArrayView tripOf = rows.field(id);
+        if (tripOf.isEmpty())
+            continue;
+        if (tripId && tripOf != *tripId)
+            continue;
+        const QByteArrayView routeOf = rows.field(route);
+        if (routeId && routeOf != *routeId) {
+            if (tripId)
+                refuse(kTrips, rows.line(),
+                       tr("trip %1 runs route %2, not %3")
+                           .arg(quoted(tripOf), quoted(routeOf), quoted(*routeId)));
+            continue;
+        }
+        if (m_tripIndex.contains(keyOf(tripOf)))
+            continue;
+        const auto r = m_routeIndex.constFind(keyOf(routeOf));
+        if (r == m_routeIndex.cend()) {
+            if (tripId)
+                refuse(kTrips, rows.line(),
+                       tr("trip %1 runs route %2, which is not in %3")
+                           .arg(quoted(tripOf), quoted(routeOf), QLatin1String(kRoutes)));
+            continue;
+        }
+        m_tripIndex.insert(tripOf.toByteArray(), m_trips.size());
+        m_trips.push_back(Trip{tripOf.toByteArray(), *r, rows.line(), 0, 0, {}});
+    }
+    finish(table, kTrips);
+    if (tripId && m_trips.empty())
+        refuse(kTrips, 0, tr("there is no trip_id %1").arg(quoted(*tripId)));
+    if (routeId && m_trips.empty())
+        refuse(kTrips, 0, tr("route %1 has no trips").arg(quoted(*routeId)));
+    if (tripId) {
+        m_chosenTrip = 0;
+        m_chosenRoute = m_trips.front().route;
+    }
+}
+
+void GtfsCatalog::Data::readStopTimes(const GtfsFeed& feed)
+{
+    const LoadedTable table = load(feed, kStopTimes, true);
+    GtfsTable& rows = *table.rows;
+    const int trip = need(table, kStopTimes, "trip_id");
+    const int stop = need(table, kStopTimes, "stop_id");
+    const int sequence = need(table, kStopTimes, "stop_sequence");
+    const int arrival = rows.column("arrival_time");
+    const int departure = rows.column("departure_time");
+    while (rows.next()) {
+        const auto found = m_tripIndex.constFind(keyOf(rows.field(trip)));
+        if (found == m_tripIndex.cend())
+            continue;
+        Trip& t = m_trips[*found];
+        if (++t.rows > kKeptPerTrip) {
+            if (t.firstUnkept == 0)
+                t.firstUnkept = rows.line();
+            continue;
+        }
+        const auto n = parseSequence(rows.field(sequence));
+        if (!n)
+            refuse(kStopTimes, rows.line(),
+                   tr("stop_sequence %1 is not a whole number").arg(quoted(rows.field(sequence))));
+        if (++m_keptStopTimes > kMostStopTimes)
+            refuse(kStopTimes, rows.line(),
+                   tr("more than %1 stop times for the trips to import: more than the import "
+                      "holds; import one route at a time with --route")
+                       .arg(number(kMostStopTimes)));
+        const QByteArrayView stopOf = rows.field(stop);
+        int index = 0;
+        if (const auto known = m_stopIndex.constFind(keyOf(stopOf)); known != m_stopIndex.cend()) {
+            index = *known;
+        } else {
+            auto unknown = m_unknownIndex.constFind(keyOf(stopOf));
+            if (unknown == m_unknownIndex.cend()) {
+                unknown = m_unknownIndex.insert(stopOf.toByteArray(),
+                                                static_cast<int>(m_unknownStops.size()));
+                m_unknownStops.push_back(stopOf.toByteArray());
+            }
+            index = -1 - *unknown;
+        }
+        t.stops.push_back(StopTime{*n, index, rows.line(), parseTime(rows.field(arrival)),
+                                   parseTime(rows.field(departure))});
+    }
+    finish(table, kStopTimes);
+    for (Trip& t : m_trips) {
+        t.stops.shrink_to_fit();
+        std::stable_sort(t.stops.begin(), t.stops.end(), [](const StopTime& a, const StopTime& b) {
+            return a.sequence < b.sequence;
+        });
+    }
+}
+
+std::optional<QString> GtfsCatalog::Data::tripProblem(const Trip& t) const
+{
+    if (t.rows > kFareRows)
+        return located(kStopTimes, t.firstUnkept == 0 ? t.stops.back().line : t.firstUnkept,
+                       tr("trip %1 has more than 301 stops").arg(quoted(t.id)));
+    if (t.stops.empty())
+        return located(kStopTimes, 0, tr("trip %1 has no stops").arg(quoted(t.id)));
+    if (t.stops.size() < 2)
+        return located(kStopTimes, t.stops.front().line,
+                       tr("trip %1 has 1 stop; a route needs at least 2").arg(quoted(t.id)));
+    const auto twice = std::adjacent_find(
+        t.stops.begin(), t.stops.end(),
+        [](const StopTime& a, const StopTime& b) { return a.sequence == b.sequence; });
+    if (twice != t.stops.end()) {
+        const int first = std::min(twice->line, (twice + 1)->line);
+        const int second = std::max(twice->line, (twice + 1)->line);
+        return located(kStopTimes, second,
+                       tr("trip %1 has stop_sequence %2 twice (rows %3 and %4)")
+                           .arg(quoted(t.id), number(twice->sequence), number(first),
+                                number(second)));
+    }
+    for (const StopTime& s : t.stops) {
+        if (s.stop < 0)
+            return located(kStopTimes, s.line,
+                           tr("stop_id %1 is not in %2")
+                               .arg(u'"' + stopIdOf(s.stop) + u'"', QLatin1String(kStops)));
+        if (const auto& problem = m_stops[static_cast<size_t>(s.stop)].problem)
+            return problem;
+    }
+    return std::nullopt;
+}
+
+void GtfsCatalog::Data::findPatterns()
+{
+    // Trips that stop at the same stops in the same order are one pattern.
+    infos.resize(m_routes.size());
+    patternTrips.resize(m_routes.size());
+    for (size_t r = 0; r < m_routes.size(); ++r) {
+        infos[r].id = QString::fromUtf8(m_routes[r].id);
+        infos[r].shortName = m_routes[r].shortName;
+        infos[r].longName = m_routes[r].longName;
+    }
+    QHash<QByteArray, std::pair<size_t, size_t>> byStops; // -> route, pattern
+    for (size_t i = 0; i < m_trips.size(); ++i) {
+        const Trip& t = m_trips[i];
+        if (t.stops.empty())
+            continue;
+        QByteArray key(reinterpret_cast<const char*>(&t.route), sizeof t.route);
+        for (const StopTime& s : t.stops)
+            key.append(reinterpret_cast<const char*>(&s.stop), sizeof s.stop);
+        if (t.rows > kKeptPerTrip)
+            key.append('+');
+        const auto found = byStops.constFind(key);
+        const size_t r = static_cast<size_t>(t.route);
+        if (found != byStops.cend()) {
+            ++infos[r].patterns[found->second].trips;
+            continue;
+        }
+        byStops.insert(key, {r, infos[r].patterns.size()});
+        const auto nameOf = [&](const StopTime& s) {
+            return s.stop >= 0 ? m_stops[static_cast<size_t>(s.stop)].fullName
+                               : QStringLiteral("?") + stopIdOf(s.stop);
+        };
+        infos[r].patterns.push_back(GtfsPattern{QString::fromUtf8(t.id), 1, t.rows,
+                                                nameOf(t.stops.front()), nameOf(t.stops.back())});
+        patternTrips[r].push_back(i);
+    }
+}
+
+void GtfsCatalog::Data::readFareRules(const GtfsFeed& feed)
+{
+    const LoadedTable table = load(feed, kFareRules, false);
+    if (!table.present) {
+        // A feed of a single fare needs no rules to say where it applies.
+        if (m_fares.size() == 1) {
+            m_onlyFare = m_fares.cbegin().value();
+            warnings << located(kFareRules, 0,
+                                tr("warning: there is no such file; the feed's one fare, %1 "
+                                   "yen, applies to every trip")
+                                    .arg(number(*m_onlyFare)));
+            return;
+        }
+        refuse(kFareRules, 0,
+               tr("the feed has no fare rules: there is no such file, so no fare applies to any "
+                  "route; --no-fares imports its stops and announcements without them"));
+    }
     GtfsTable& rows = *table.rows;
     const int fare = need(table, kFareRules, "fare_id");
     const int route = rows.column("route_id");
     const int origin = rows.column("origin_id");
     const int destination = rows.column("destination_id");
     const int contains = rows.column("contains_id");
-    int ignored = 0;
-    int firstIgnored = 0;
+    const QByteArray chosen =
+        m_chosenRoute ? m_routes[static_cast<size_t>(*m_chosenRoute)].id : QByteArray();
     while (rows.next()) {
+        if (rows.isBlank())
+            continue;
         const QByteArrayView routeId = rows.field(route);
-        if (!routeId.isEmpty() && routeId != m_routeId)
+        if (m_chosenRoute && !routeId.isEmpty() && routeId != chosen)
             continue;
-        const QByteArrayView from = rows.field(origin);
-        const QByteArrayView to = rows.field(destination);
-        // Rules for zones the trip never enters cannot apply to it.
-        if ((!from.isEmpty() && !zones.contains(keyOf(from))) ||
-            (!to.isEmpty() && !zones.contains(keyOf(to))))
-            continue;
-        if (!rows.field(contains).isEmpty()) {
-            if (ignored++ == 0)
-                firstIgnored = rows.line();
-            continue;
-        }
         const QByteArrayView fareId = rows.field(fare);
         const auto price = m_fares.constFind(keyOf(fareId));
         if (price == m_fares.cend())
             refuse(kFareRules, rows.line(),
-                   QStringLiteral("fare_id %1 is not in %2")
-                       .arg(quoted(fareId), QLatin1String(kFareAttributes)));
-        QHash<QByteArray, FareRule>& rules = routeId.isEmpty() ? m_allRouteRules : m_routeRules;
-        FareRule& rule = rules[ruleKey(from, to)];
+                   tr("fare_id %1 is not in %2").arg(quoted(fareId), QLatin1String(kFareAttributes)));
+        RuleSet& set = m_rules[routeId.toByteArray()];
+        if (!rows.field(contains).isEmpty()) {
+            if (set.containsIgnored++ == 0)
+                set.firstContainsLine = rows.line();
+            continue;
+        }
+        FareRule& rule = set.byZones[ruleKey(rows.field(origin), rows.field(destination))];
         if (rule.line == 0) {
-            rule = FareRule{*price, fareId.toByteArray(), rows.line(), 0, 0, {}};
-        } else if (rule.price != *price && rule.otherLine == 0) {
+            rule = FareRule{*price, fareId.toByteArray(), rows.line(), 0, 0, {}, *price, *price};
+            continue;
+        }
+        rule.lowest = std::min(rule.lowest, *price);
+        rule.highest = std::max(rule.highest, *price);
+        if (rule.price != *price && rule.otherLine == 0) {
             rule.otherLine = rows.line();
             rule.otherPrice = *price;
             rule.otherFareId = fareId.toByteArray();
         }
     }
     finish(table, kFareRules);
-    if (ignored > 0)
-        warnings << QStringLiteral("%1:%2: warning: %3 rule(s) with contains_id for this route "
-                                   "are ignored; only origin and destination zones are used")
-                        .arg(m_feed.where(QString::fromLatin1(kFareRules)))
-                        .arg(firstIgnored)
-                        .arg(ignored);
-    if (m_routeRules.isEmpty() && m_allRouteRules.isEmpty())
-        refuse(kFareRules, 0,
-               QStringLiteral("no fare rule applies to route %1").arg(quoted(m_routeId)));
 }
+
+void GtfsCatalog::Data::read(const GtfsFeed& feed, const std::optional<QString>& routeId,
+                             const std::optional<QString>& tripId)
+{
+    std::optional<QByteArray> route;
+    std::optional<QByteArray> trip;
+    if (routeId)
+        route = routeId->toUtf8();
+    if (tripId)
+        trip = tripId->toUtf8();
+    if (!m_options.noFares)
+        readFares(feed);
+    readRoutes(feed, route);
+    readStops(feed);
+    readTrips(feed, route, trip);
+    readStopTimes(feed);
+    findPatterns();
+    if (!m_options.noFares)
+        readFareRules(feed);
+}
+
+GtfsImport GtfsCatalog::Data::import(size_t trip) const
+{
+    GtfsImport result;
+    try {
+        if (auto problem = tripProblem(m_trips[trip]))
+            throw Refusal{*problem};
+        PatternImport pattern(*this, trip, result.warnings);
+        result.route = pattern.run();
+    } catch (const Refusal& refusal) {
+        result.error = refusal.message;
+    }
+    return result;
+}
+
+GtfsImport GtfsCatalog::Data::importChosen() const
+{
+    if (m_chosenTrip)
+        return import(*m_chosenTrip);
+    GtfsImport result;
+    const size_t r = static_cast<size_t>(m_chosenRoute.value_or(0));
+    const std::vector<GtfsPattern>& patterns = infos[r].patterns;
+    const QString routeText = u'"' + infos[r].id + u'"';
+    if (patterns.empty()) {
+        result.error = located(kStopTimes, 0, tr("no trip of route %1 has stops").arg(routeText));
+        return result;
+    }
+    if (patterns.size() == 1)
+        return import(patternTrips[r].front());
+
+    constexpr size_t kListed = 6;
+    QStringList listed;
+    for (size_t p = 0; p < std::min(kListed, patterns.size()); ++p)
+        listed << tr("%1 (%2 → %3, %4 stops, %5 trip(s))")
+                      .arg(patterns[p].firstTripId, patterns[p].firstStop, patterns[p].lastStop,
+                           number(patterns[p].stops), number(patterns[p].trips));
+    if (patterns.size() > kListed)
+        listed << tr("and %1 more (--list shows them all)").arg(number(patterns.size() - kListed));
+    result.error = located(kTrips, 0,
+                           tr("route %1 runs %2 trip patterns; choose one with --trip: %3")
+                               .arg(routeText, number(patterns.size()),
+                                    listed.join(QStringLiteral(", "))));
+    return result;
+}
+
+namespace {
 
 // Route-specific rules first, then rules for all routes; in each, the rule for
 // both zones before one that leaves a zone open.
-const FareRule* Importer::fareFor(const QByteArray& origin, const QByteArray& destination) const
+const FareRule* PatternImport::ruleFor(const QByteArray& origin, const QByteArray& destination,
+                                       bool& forAllRoutes) const
 {
     const QByteArray keys[] = {ruleKey(origin, destination), ruleKey(origin, {}),
                                ruleKey({}, destination), ruleKey({}, {})};
-    for (const QHash<QByteArray, FareRule>* rules : {&m_routeRules, &m_allRouteRules}) {
+    for (const QByteArray& routeId : {m_route.id, QByteArray()}) {
+        const auto set = m_data.m_rules.constFind(routeId);
+        if (set == m_data.m_rules.cend())
+            continue;
         for (const QByteArray& key : keys) {
-            const auto found = rules->constFind(key);
-            if (found == rules->cend())
-                continue;
-            if (found->otherLine != 0)
-                refuse(kFareRules, found->otherLine,
-                       QStringLiteral("fare %1 (%2 yen) for %3 from zone %4 to zone %5 "
-                                      "contradicts row %6, fare %7 (%8 yen)")
-                           .arg(quoted(found->otherFareId))
-                           .arg(found->otherPrice)
-                           .arg(rules == &m_routeRules
-                                    ? QStringLiteral("route %1").arg(quoted(m_routeId))
-                                    : QStringLiteral("all routes"),
-                                quoted(origin), quoted(destination))
-                           .arg(found->line)
-                           .arg(quoted(found->fareId))
-                           .arg(found->price));
-            return &*found;
+            const auto found = set->byZones.constFind(key);
+            if (found != set->byZones.cend()) {
+                forAllRoutes = routeId.isEmpty();
+                return &*found;
+            }
         }
     }
     return nullptr;
 }
 
-QString Importer::zoneText(const QByteArray& zone, const QString& stopName) const
+QString PatternImport::zoneText(const Stop& s) const
 {
-    if (zone.isEmpty())
-        return QStringLiteral("%1, which has no zone_id").arg(stopName);
-    return QStringLiteral("zone %1 (%2)").arg(quoted(zone), stopName);
+    if (s.zone.isEmpty())
+        return tr("%1, which has no zone_id").arg(s.fullName);
+    return tr("zone %1 (%2)").arg(quoted(s.zone), s.fullName);
 }
 
-GtfsRoute Importer::run(QStringList& warnings)
+// Why a pair of zones can have two fares on this trip: it passes one of them twice.
+QString PatternImport::recurrence(const QByteArray& origin, const QByteArray& destination) const
 {
-    readFares();
-    findRoute();
-    readTrips();
-    readStopTimes();
-    const Trip& trip = chooseTrip();
-    if (trip.stops.size() > static_cast<size_t>(kFareRows))
-        refuse(kStopTimes, trip.stops[kFareRows].line,
-               QStringLiteral("trip %1 has more than 301 stops").arg(quoted(trip.id)));
-    if (trip.stops.size() < 2)
-        refuse(kStopTimes, trip.stops.front().line,
-               QStringLiteral("trip %1 has 1 stop; a route needs at least 2").arg(quoted(trip.id)));
-
-    QSet<QByteArray> wanted;
-    for (const StopTime& s : trip.stops)
-        wanted << s.stopId;
-    readStops(wanted);
-    for (const StopTime& s : trip.stops) {
-        if (!m_stops.contains(s.stopId))
-            refuse(kStopTimes, s.line,
-                   QStringLiteral("stop_id %1 is not in %2")
-                       .arg(quoted(s.stopId), QLatin1String(kStops)));
-    }
-
-    // A new ticket number wherever the trip enters another fare zone.
-    GtfsRoute route;
-    route.tripId = QString::fromUtf8(trip.id);
-    std::vector<int> ticketOf;       // per stop
-    std::vector<size_t> ticketStart; // first stop of each ticket
-    QSet<QByteArray> zones;
-    for (size_t r = 0; r < trip.stops.size(); ++r) {
-        const Stop& stop = stopOf(trip.stops[r]);
-        zones << stop.zone;
-        if (r == 0 || stop.zone != stopOf(trip.stops[r - 1]).zone) {
-            ticketStart.push_back(r);
-            if (ticketStart.size() > static_cast<size_t>(kFareColumns))
-                refuse(kStopTimes, trip.stops[r].line,
-                       QStringLiteral("trip %1 enters more than 150 fare zones, one ticket "
-                                      "number each; the fare table has 150 columns")
-                           .arg(quoted(trip.id)));
+    for (const QByteArray& zone : {origin, destination}) {
+        std::vector<size_t> visits; // stops where the trip enters the zone
+        for (size_t r = 0; r < m_n; ++r) {
+            if (stop(r).zone == zone && (r == 0 || stop(r - 1).zone != zone))
+                visits.push_back(r + 1);
         }
-        ticketOf.push_back(static_cast<int>(ticketStart.size()));
+        if (visits.size() > 1)
+            return tr("; the trip passes zone %1 twice (stops %2 and %3), and the feed gives a "
+                      "fare for each pass")
+                .arg(quoted(zone), number(visits[0]), number(visits[1]));
     }
-    route.tickets = static_cast<int>(ticketStart.size());
-    readFareRules(zones, warnings);
+    return {};
+}
 
-    // Fare(k) at stop r: from ticket k's boarding zone to the stop's zone, for
-    // every ticket issued so far; 0 for tickets not issued yet.
-    std::vector<std::pair<size_t, int>> sameZone; // cells waiting for the lowest fare
-    std::optional<int16_t> lowest;
-    for (size_t r = 0; r < trip.stops.size(); ++r) {
-        const Stop& stop = stopOf(trip.stops[r]);
-        StopRecord record;
-        record.StopName = stop.name;
-        record.SeiriNum = static_cast<int16_t>(ticketOf[r]);
-        for (int k = 1; k <= ticketOf[r]; ++k) {
-            const Stop& boarding = stopOf(trip.stops[ticketStart[static_cast<size_t>(k - 1)]]);
-            const FareRule* rule = fareFor(boarding.zone, stop.zone);
-            if (rule) {
-                record.Fare[static_cast<size_t>(k - 1)] = rule->price;
-                if (boarding.zone != stop.zone)
-                    lowest = std::min(lowest.value_or(rule->price), rule->price);
+// The fare from stop i to stop j (i < j); nullopt where the zones are the same and
+// the feed has no rule of their own, for the lowest fare to fill in.
+std::optional<int16_t> PatternImport::fareFor(size_t i, size_t j, bool& missing)
+{
+    missing = false;
+    const Stop& from = stop(i);
+    const Stop& to = stop(j);
+    if (m_data.m_onlyFare)
+        return *m_data.m_onlyFare;
+    bool forAllRoutes = false;
+    const FareRule* rule = ruleFor(from.zone, to.zone, forAllRoutes);
+    const QByteArray pair = ruleKey(from.zone, to.zone);
+    if (!rule) {
+        if (from.zone == to.zone)
+            return std::nullopt;
+        const QString what = tr("no fare for route %1 from %2 to %3")
+                                 .arg(quoted(m_route.id), zoneText(from), zoneText(to));
+        if (!m_data.m_options.missingFare)
+            refuse(kFareRules, 0,
+                   what + tr("; --missing-fare YEN writes a fare of your choice there"));
+        if (!m_warnedPairs.contains(pair)) {
+            m_warnedPairs.insert(pair);
+            warn(kFareRules, 0,
+                 tr("%1; %2 yen written (--missing-fare)")
+                     .arg(what, number(*m_data.m_options.missingFare)));
+        }
+        missing = true;
+        return *m_data.m_options.missingFare;
+    }
+    if (rule->otherLine == 0)
+        return rule->price;
+    const QString scope = forAllRoutes ? tr("all routes")
+                              : tr("route %1").arg(quoted(m_route.id));
+    const QString what = tr("fare %1 (%2 yen) for %3 from zone %4 to zone %5 contradicts row %6, "
+                            "fare %7 (%8 yen)")
+                             .arg(quoted(rule->otherFareId), number(rule->otherPrice), scope,
+                                  quoted(from.zone), quoted(to.zone), number(rule->line),
+                                  quoted(rule->fareId), number(rule->price)) +
+                         recurrence(from.zone, to.zone);
+    switch (m_data.m_options.onConflict) {
+    case OnConflict::Refuse:
+        refuse(kFareRules, rule->otherLine,
+               what + tr("; --on-conflict lowest or --on-conflict highest chooses one"));
+    case OnConflict::Lowest:
+    case OnConflict::Highest: {
+        const int16_t chosen =
+            m_data.m_options.onConflict == OnConflict::Lowest ? rule->lowest : rule->highest;
+        if (!m_warnedPairs.contains(pair)) {
+            m_warnedPairs.insert(pair);
+            warn(kFareRules, rule->otherLine,
+                 tr("%1; %2 yen taken (--on-conflict)").arg(what, number(chosen)));
+        }
+        return chosen;
+    }
+    }
+    return rule->price;
+}
+
+void PatternImport::computeFares()
+{
+    m_fares.assign(m_n * m_n, 0);
+    m_lowestCell.assign(m_n * m_n, false);
+    if (m_data.m_options.noFares)
+        return;
+    std::optional<int16_t> sameZoneRule;
+    for (size_t i = 0; i < m_n; ++i) {
+        for (size_t j = i; j < m_n; ++j) {
+            bool missing = false;
+            const auto fare = fareFor(i, j, missing);
+            if (!fare) {
+                m_lowestCell[i * m_n + j] = true;
                 continue;
             }
-            if (boarding.zone != stop.zone)
-                refuse(kFareRules, 0,
-                       QStringLiteral("no fare for route %1 from %2 to %3")
-                           .arg(quoted(m_routeId), zoneText(boarding.zone, boarding.name),
-                                zoneText(stop.zone, stop.name)));
-            sameZone.emplace_back(r, k);
+            m_fares[i * m_n + j] = *fare;
+            // The lowest fare is the feed's, not one written in a gap.
+            if (missing)
+                continue;
+            if (stop(i).zone != stop(j).zone)
+                m_lowest = std::min(m_lowest.value_or(*fare), *fare);
+            else
+                sameZoneRule = std::min(sameZoneRule.value_or(*fare), *fare);
+        }
+    }
+    // Boarding and alighting in one zone without a rule of its own: the lowest fare.
+    if (!m_lowest)
+        m_lowest = sameZoneRule;
+    if (!m_lowest && m_data.m_options.missingFare) {
+        m_lowest = *m_data.m_options.missingFare;
+        warn(kFareRules, 0,
+             tr("no fare for route %1 between two of its stops; %2 yen written within one zone "
+                "(--missing-fare)")
+                 .arg(quoted(m_route.id), number(*m_lowest)));
+    }
+    if (!m_lowest && std::find(m_lowestCell.begin(), m_lowestCell.end(), true) != m_lowestCell.end())
+        refuse(kFareRules, 0,
+               tr("no fare for route %1 between two of its stops, so boarding and alighting in "
+                  "one zone has no fare either; --missing-fare YEN writes a fare of your choice")
+                   .arg(quoted(m_route.id)));
+    for (size_t c = 0; c < m_fares.size(); ++c) {
+        if (m_lowestCell[c])
+            m_fares[c] = *m_lowest;
+    }
+}
+
+void PatternImport::numberTickets()
+{
+    m_ticketOf.assign(m_n, 0);
+    for (size_t r = 0; r < m_n; ++r) {
+        bool same = r > 0;
+        if (same && m_data.m_options.noFares) {
+            same = false;
+        } else if (same && m_data.m_options.numbering == TicketNumbering::ByZone) {
+            same = stop(r).zone == stop(r - 1).zone;
+        } else if (same) {
+            // Boarding at r - 1 or at r costs the same to every stop after r.
+            for (size_t j = r + 1; j < m_n && same; ++j)
+                same = m_fares[(r - 1) * m_n + j] == m_fares[r * m_n + j];
+        }
+        if (!same) {
+            m_ticketStart.push_back(r);
+            if (m_ticketStart.size() > static_cast<size_t>(kFareColumns))
+                refuse(kStopTimes, m_trip.stops[r].line,
+                       m_data.m_options.numbering == TicketNumbering::ByZone
+                           ? tr("trip %1 enters more than 150 fare zones, one ticket number "
+                                "each; the fare table has 150 columns")
+                                 .arg(quoted(m_trip.id))
+                           : tr("trip %1 needs more than 150 ticket numbers; the fare table has "
+                                "150 columns")
+                                 .arg(quoted(m_trip.id)));
+        }
+        m_ticketOf[r] = static_cast<int>(m_ticketStart.size());
+    }
+}
+
+GtfsRoute PatternImport::run()
+{
+    m_n = m_trip.stops.size();
+    if (!m_data.m_options.noFares) {
+        for (const QByteArray& routeId : {m_route.id, QByteArray()}) {
+            const auto set = m_data.m_rules.constFind(routeId);
+            if (set != m_data.m_rules.cend() && set->containsIgnored > 0)
+                warn(kFareRules, set->firstContainsLine,
+                     tr("%1 rule(s) with contains_id for %2 are ignored; only origin and "
+                        "destination zones are used")
+                         .arg(number(set->containsIgnored),
+                              routeId.isEmpty() ? tr("all routes")
+                                                : tr("route %1").arg(quoted(routeId))));
+        }
+        const auto own = m_data.m_rules.constFind(m_route.id);
+        const auto all = m_data.m_rules.constFind(QByteArray());
+        if (!m_data.m_onlyFare && (own == m_data.m_rules.cend() || own->byZones.isEmpty()) &&
+            (all == m_data.m_rules.cend() || all->byZones.isEmpty()))
+            refuse(kFareRules, 0, tr("no fare rule applies to route %1").arg(quoted(m_route.id)));
+    }
+    // Numbers by zone or position need no fares: a trip with too many is refused first.
+    const bool byFares =
+        !m_data.m_options.noFares && m_data.m_options.numbering == TicketNumbering::ByFares;
+    if (!byFares)
+        numberTickets();
+    computeFares();
+    if (byFares)
+        numberTickets();
+
+    GtfsRoute route;
+    route.routeId = QString::fromUtf8(m_route.id);
+    route.tripId = QString::fromUtf8(m_trip.id);
+    route.tickets = static_cast<int>(m_ticketStart.size());
+    bool badTimes = false;
+    for (size_t r = 0; r < m_n; ++r) {
+        StopRecord record;
+        record.StopName = stop(r).shown;
+        record.SeiriNum = static_cast<int16_t>(m_ticketOf[r]);
+        // Fare(k) at stop r: from ticket k's first stop to r, for every ticket issued so far.
+        for (int k = 1; k <= m_ticketOf[r]; ++k) {
+            const size_t cell = m_ticketStart[static_cast<size_t>(k - 1)] * m_n + r;
+            record.Fare[static_cast<size_t>(k - 1)] = m_fares[cell];
+            if (m_lowestCell[cell])
+                ++route.sameZoneCells;
         }
         route.stops.push_back(std::move(record));
+        route.fullNames << stop(r).fullName;
+        const StopTime& st = m_trip.stops[r];
+        badTimes |= st.arrival == kBadTime || st.departure == kBadTime;
+        route.timetable.push_back(GtfsTimetableRow{timeText(st.arrival), timeText(st.departure)});
     }
-    if (!sameZone.empty()) {
-        if (!lowest)
-            refuse(kFareRules, 0,
-                   QStringLiteral("no fare for route %1 between two of its stops, so boarding and "
-                                  "alighting in one zone has no fare either")
-                       .arg(quoted(m_routeId)));
-        for (const auto& [r, k] : sameZone)
-            route.stops[r].Fare[static_cast<size_t>(k - 1)] = *lowest;
-    }
-    route.sameZoneCells = static_cast<int>(sameZone.size());
-    route.lowestFare = lowest.value_or(0);
-
+    if (badTimes)
+        warn(kStopTimes, 0,
+             tr("trip %1 has times that are not H:MM:SS; they are left empty in the timetable")
+                 .arg(quoted(m_trip.id)));
+    route.lowestFare = m_lowest.value_or(0);
     for (size_t r = 1; r < route.stops.size(); ++r)
         route.announcements.push_back(TapeLine{announcementFor(route.stops[r].StopName), 1, 0});
     return route;
@@ -583,18 +989,80 @@ GtfsRoute Importer::run(QStringList& warnings)
 
 } // namespace
 
-GtfsImport importGtfsRoute(const GtfsFeed& feed, const QString& routeId,
-                           const std::optional<QString>& tripId)
+GtfsCatalog::GtfsCatalog() = default;
+GtfsCatalog::~GtfsCatalog() = default;
+GtfsCatalog::GtfsCatalog(GtfsCatalog&&) noexcept = default;
+GtfsCatalog& GtfsCatalog::operator=(GtfsCatalog&&) noexcept = default;
+
+GtfsCatalog GtfsCatalog::read(const GtfsFeed& feed, const GtfsOptions& options,
+                              const std::optional<QString>& routeId,
+                              const std::optional<QString>& tripId)
 {
-    GtfsImport result;
+    GtfsCatalog catalog;
+    catalog.m_data = std::make_unique<Data>(feed, options);
     try {
-        Importer importer(feed, routeId, tripId);
-        result.route = importer.run(result.warnings);
+        catalog.m_data->read(feed, routeId, tripId);
     } catch (const Refusal& refusal) {
-        result.error = refusal.message;
-        result.warnings.clear();
+        catalog.m_data->error = refusal.message;
     }
+    return catalog;
+}
+
+const std::optional<QString>& GtfsCatalog::error() const
+{
+    return m_data->error;
+}
+
+const QStringList& GtfsCatalog::warnings() const
+{
+    return m_data->warnings;
+}
+
+const std::vector<GtfsRouteInfo>& GtfsCatalog::routes() const
+{
+    return m_data->infos;
+}
+
+GtfsImport GtfsCatalog::importPattern(size_t r, size_t p) const
+{
+    return m_data->import(m_data->patternTrips[r][p]);
+}
+
+GtfsImport GtfsCatalog::importChosen() const
+{
+    return m_data->importChosen();
+}
+
+GtfsImport importGtfsRoute(const GtfsFeed& feed, const std::optional<QString>& routeId,
+                           const std::optional<QString>& tripId, const GtfsOptions& options)
+{
+    const GtfsCatalog catalog = GtfsCatalog::read(feed, options, routeId, tripId);
+    if (catalog.error()) {
+        GtfsImport result;
+        result.error = catalog.error();
+        result.warnings = catalog.warnings();
+        return result;
+    }
+    GtfsImport result = catalog.importChosen();
+    result.warnings = catalog.warnings() + result.warnings;
     return result;
+}
+
+QString withoutPlatform(const QString& name)
+{
+    // A boarding point's number or letter (half- or full-width), then のりば,
+    // 乗り場 or 乗場, or 番線; or the word alone; at the end, in brackets or not.
+    static const QRegularExpression suffix(QStringLiteral(
+        "[ 　]*[（(［\\[【〔]?[ 　]*"
+        "(?:[0-9０-９A-Za-zＡ-Ｚａ-ｚ]{1,3}[ 　]*番?[ 　]*(?:のりば|乗り場|乗場)"
+        "|[0-9０-９]{1,3}[ 　]*番線"
+        "|(?:のりば|乗り場|乗場)[ 　]*[0-9０-９A-Za-zＡ-Ｚａ-ｚ]{0,3}[ 　]*番?)"
+        "[ 　]*[）)］\\]】〕]?$"));
+    const QRegularExpressionMatch m = suffix.match(name);
+    if (!m.hasMatch())
+        return name;
+    const QString rest = name.first(m.capturedStart()).trimmed();
+    return rest.isEmpty() ? name : rest;
 }
 
 } // namespace hy3

@@ -4,10 +4,12 @@
 #include "text/Sjis.h"
 #include "tools/GtfsImport.h"
 #include "tools/RouteCsv.h"
+#include "tools/ToolText.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSet>
 
 #include <new>
 
@@ -233,77 +235,360 @@ CommandResult usage(const QString& what)
 // The panel's fare cells show Fare(1)..Fare(24).
 constexpr int kShownFares = 24;
 
-// gtfs FEED --route ROUTE_ID [--trip TRIP_ID] OUT_FOLDER NUMBER, options anywhere.
-CommandResult gtfs(const QStringList& arguments)
+// How many a --all run imported: every pattern, some or none.
+constexpr int ExitSomeImported = 3;
+
+struct GtfsArguments
 {
     QStringList operands;
     std::optional<QString> routeId;
     std::optional<QString> tripId;
+    bool list = false;
+    bool all = false;
+    GtfsOptions options;
+};
+
+// Options anywhere among the operands, as --name VALUE or --name=VALUE.
+std::optional<CommandResult> parseGtfs(const QStringList& arguments, GtfsArguments& parsed)
+{
     for (qsizetype i = 0; i < arguments.size(); ++i) {
-        const QString& a = arguments[i];
-        std::optional<QString>* option = a == u"--route"  ? &routeId
-                                         : a == u"--trip" ? &tripId
-                                                          : nullptr;
-        if (option) {
+        QString a = arguments[i];
+        std::optional<QString> inlineValue;
+        if (a.startsWith(u"--") && a.contains(u'=')) {
+            inlineValue = a.sliced(a.indexOf(u'=') + 1);
+            a = a.first(a.indexOf(u'='));
+        }
+        const auto value = [&]() -> std::optional<QString> {
+            if (inlineValue)
+                return inlineValue;
             if (i + 1 >= arguments.size())
-                return usage(QStringLiteral("%1 needs a value").arg(a));
-            *option = arguments[++i];
-        } else if (a.startsWith(u"--route=")) {
-            routeId = a.sliced(8);
-        } else if (a.startsWith(u"--trip=")) {
-            tripId = a.sliced(7);
+                return std::nullopt;
+            return arguments[++i];
+        };
+        const bool takesValue = a == u"--route" || a == u"--trip" || a == u"--on-conflict" ||
+                                a == u"--missing-fare" || a == u"--numbering";
+        if (!takesValue && inlineValue)
+            return usage(ToolText::tr("%1 takes no value").arg(a));
+        std::optional<QString> v;
+        if (takesValue) {
+            v = value();
+            if (!v)
+                return usage(ToolText::tr("%1 needs a value").arg(a));
+        }
+        if (a == u"--route") {
+            parsed.routeId = v;
+        } else if (a == u"--trip") {
+            parsed.tripId = v;
+        } else if (a == u"--list") {
+            parsed.list = true;
+        } else if (a == u"--all") {
+            parsed.all = true;
+        } else if (a == u"--no-fares") {
+            parsed.options.noFares = true;
+        } else if (a == u"--on-conflict") {
+            if (*v == u"lowest")
+                parsed.options.onConflict = OnConflict::Lowest;
+            else if (*v == u"highest")
+                parsed.options.onConflict = OnConflict::Highest;
+            else if (*v == u"refuse")
+                parsed.options.onConflict = OnConflict::Refuse;
+            else
+                return usage(ToolText::tr("--on-conflict takes lowest, highest or refuse, not "
+                                          "\"%1\"")
+                                 .arg(*v));
+        } else if (a == u"--missing-fare") {
+            static const QRegularExpression yen(QStringLiteral("^[0-9]{1,5}$"));
+            if (!yen.match(*v).hasMatch() || v->toInt() > 32767)
+                return usage(ToolText::tr("--missing-fare takes a fare of 0 to 32767 yen, not "
+                                          "\"%1\"")
+                                 .arg(*v));
+            parsed.options.missingFare = static_cast<int16_t>(v->toInt());
+        } else if (a == u"--numbering") {
+            if (*v == u"fares")
+                parsed.options.numbering = TicketNumbering::ByFares;
+            else if (*v == u"zones")
+                parsed.options.numbering = TicketNumbering::ByZone;
+            else
+                return usage(
+                    ToolText::tr("--numbering takes fares or zones, not \"%1\"").arg(*v));
         } else if (a.startsWith(u"--")) {
-            return usage(QStringLiteral("gtfs has no option %1").arg(a));
+            return usage(ToolText::tr("gtfs has no option %1").arg(a));
         } else {
-            operands << a;
+            parsed.operands << arguments[i];
         }
     }
-    if (!routeId)
-        return usage(QStringLiteral("gtfs needs --route ROUTE_ID"));
-    if (operands.size() != 3)
-        return usage(QStringLiteral("gtfs takes a feed, an output folder and a route number"));
-    const QString& feedPath = operands[0];
-    const QString& folder = operands[1];
-    // The display reads the route's files by the number without leading zeros.
-    static const QRegularExpression routeNumber(QStringLiteral("^[0-9]{1,5}$"));
-    if (!routeNumber.match(operands[2]).hasMatch())
-        return usage(QStringLiteral("route number \"%1\" is not 1 to 5 digits").arg(operands[2]));
-    const QString name = QString::number(operands[2].toInt());
-    if (!QFileInfo(folder).isDir())
-        return failure(ExitBadInput, QStringLiteral("%1: cannot write: not a folder").arg(folder));
+    if (parsed.list && parsed.all)
+        return usage(ToolText::tr("gtfs takes --list or --all, not both"));
+    if ((parsed.list || parsed.all) && (parsed.routeId || parsed.tripId))
+        return usage(ToolText::tr("--list and --all take every route; leave out --route and "
+                                  "--trip"));
+    if (parsed.list && parsed.operands.size() != 1)
+        return usage(ToolText::tr("gtfs --list takes a feed"));
+    if (parsed.all && parsed.operands.size() != 2)
+        return usage(ToolText::tr("gtfs --all takes a feed and an output folder"));
+    if (!parsed.list && !parsed.all) {
+        if (!parsed.routeId && !parsed.tripId)
+            return usage(ToolText::tr("gtfs needs --route ROUTE_ID or --trip TRIP_ID (--list "
+                                      "shows them), or --all"));
+        if (parsed.operands.size() != 3)
+            return usage(ToolText::tr("gtfs takes a feed, an output folder and a route number"));
+    }
+    return std::nullopt;
+}
+
+// The files of route NAME in folder: fare data, announcements and the timetable.
+struct RouteFiles
+{
+    QString fareFile;
+    QString tapeFile;
+    QString timetableFile;
+};
+
+RouteFiles routeFiles(const QString& folder, const QString& name)
+{
+    const QDir dir(folder);
+    return {dir.filePath(name + QStringLiteral(".hy3")), dir.filePath(name + QStringLiteral("tp.csv")),
+            dir.filePath(name + QStringLiteral("tt.csv"))};
+}
+
+// row,stop,arrival,departure: one line per stop in board order.
+QByteArray timetableFile(const GtfsRoute& route)
+{
+    QString text = QStringLiteral("row,stop,arrival,departure\n");
+    for (size_t r = 0; r < route.stops.size(); ++r)
+        text += QStringLiteral("%1,%2,%3,%4\n")
+                    .arg(QString::number(r + 1), quoteCsvField(route.stops[r].StopName),
+                         route.timetable[r].arrival, route.timetable[r].departure);
+    return text.toUtf8();
+}
+
+std::optional<QString> writeRoute(const RouteFiles& files, const GtfsRoute& route)
+{
+    return writeFilesAtomically({{files.timetableFile, timetableFile(route)},
+                                 {files.tapeFile, writeTapeFile(route.announcements)},
+                                 {files.fareFile, writeFareFile(route.stops)}});
+}
+
+QString ticketWarning(const QString& fareFile, const GtfsRoute& route)
+{
+    return ToolText::tr("%1: warning: %2 ticket numbers; the display shows the fares of tickets "
+                        "1..24")
+        .arg(fareFile, QString::number(route.tickets));
+}
+
+QString importedText(const RouteFiles& files, const GtfsRoute& route)
+{
+    QString summary = ToolText::tr("%1: trip %2, %3 stops, %4 ticket number(s)")
+                          .arg(files.fareFile, route.tripId, QString::number(route.stops.size()),
+                               QString::number(route.tickets));
+    if (route.sameZoneCells > 0)
+        summary += ToolText::tr(", %1 yen (the lowest fare) within one zone")
+                       .arg(QString::number(route.lowestFare));
+    return summary;
+}
+
+QString routeTitle(const GtfsRouteInfo& info)
+{
+    QString title = u'"' + info.id + u'"';
+    for (const QString& name : {info.shortName, info.longName}) {
+        if (!name.isEmpty())
+            title += u' ' + name;
+    }
+    return title;
+}
+
+CommandResult listGtfs(const GtfsCatalog& catalog)
+{
+    CommandResult r;
+    r.messages = catalog.warnings();
+    QString text;
+    int patterns = 0;
+    for (const GtfsRouteInfo& info : catalog.routes()) {
+        text += ToolText::tr("route %1: %2 trip pattern(s)\n")
+                    .arg(routeTitle(info), QString::number(info.patterns.size()));
+        for (const GtfsPattern& p : info.patterns)
+            text += ToolText::tr("  --trip %1  %2 stops, %3 → %4, %5 trip(s)\n")
+                        .arg(p.firstTripId, QString::number(p.stops), p.firstStop, p.lastStop,
+                             QString::number(p.trips));
+        patterns += static_cast<int>(info.patterns.size());
+    }
+    text += ToolText::tr("%1 route(s), %2 trip pattern(s)\n")
+                .arg(QString::number(catalog.routes().size()), QString::number(patterns));
+    r.standardOutput = text.toUtf8();
+    return r;
+}
+
+// The route numbers of --all: route_short_name where it is 1 to 5 digits and no
+// other route has the same number, for the route's pattern of the most trips;
+// the lowest free numbers for the rest.
+std::vector<std::vector<int>> routeNumbers(const std::vector<GtfsRouteInfo>& routes)
+{
+    static const QRegularExpression digits(QStringLiteral("^[0-9]{1,5}$"));
+    QHash<int, int> uses;
+    for (const GtfsRouteInfo& info : routes) {
+        if (digits.match(info.shortName).hasMatch())
+            ++uses[info.shortName.toInt()];
+    }
+    std::vector<std::vector<int>> numbers(routes.size());
+    QSet<int> taken;
+    for (size_t r = 0; r < routes.size(); ++r) {
+        numbers[r].assign(routes[r].patterns.size(), -1);
+        const QString& name = routes[r].shortName;
+        if (routes[r].patterns.empty() || !digits.match(name).hasMatch() ||
+            uses.value(name.toInt()) != 1)
+            continue;
+        const auto main =
+            std::max_element(routes[r].patterns.begin(), routes[r].patterns.end(),
+                             [](const GtfsPattern& a, const GtfsPattern& b) { return a.trips < b.trips; });
+        numbers[r][static_cast<size_t>(main - routes[r].patterns.begin())] = name.toInt();
+        taken << name.toInt();
+    }
+    int next = 1;
+    for (std::vector<int>& route : numbers) {
+        for (int& n : route) {
+            if (n >= 0)
+                continue;
+            while (taken.contains(next))
+                ++next;
+            n = next <= 99999 ? next : -1;
+            taken << next;
+        }
+    }
+    return numbers;
+}
+
+CommandResult importAll(const GtfsCatalog& catalog, const QString& folder)
+{
+    CommandResult r;
+    r.messages = catalog.warnings();
+    const std::vector<GtfsRouteInfo>& routes = catalog.routes();
+    const std::vector<std::vector<int>> numbers = routeNumbers(routes);
+    QString out;
+    QString index = QStringLiteral("number,route_id,trip_id,route_short_name,route_long_name,"
+                                   "first_stop,last_stop,stops,trips,ticket_numbers,status,"
+                                   "warnings,stop_names\n");
+    int patterns = 0;
+    int imported = 0;
+    int most = 0;
+    QString mostFile;
+    for (size_t ri = 0; ri < routes.size(); ++ri) {
+        const GtfsRouteInfo& info = routes[ri];
+        for (size_t p = 0; p < info.patterns.size(); ++p) {
+            ++patterns;
+            const GtfsPattern& pattern = info.patterns[p];
+            const int n = numbers[ri][p];
+            GtfsImport result;
+            if (n < 0)
+                result.error = ToolText::tr("no route number 1..99999 is left for it");
+            else
+                result = catalog.importPattern(ri, p);
+            const RouteFiles files = routeFiles(folder, QString::number(n));
+            if (!result.error) {
+                if (auto error = writeRoute(files, result.route))
+                    result.error = *error;
+            }
+            const GtfsRoute& route = result.route;
+            QStringList warnings = result.warnings;
+            if (!result.error && route.tickets > kShownFares)
+                warnings << ticketWarning(files.fareFile, route);
+            r.messages += warnings;
+            QString status;
+            if (result.error) {
+                r.messages << ToolText::tr("route %1, trip %2: refused: %3")
+                                  .arg(routeTitle(info), pattern.firstTripId, *result.error);
+                status = ToolText::tr("refused: %1").arg(*result.error);
+            } else {
+                ++imported;
+                status = ToolText::tr("imported");
+                out += ToolText::tr("%1 (route %2)\n").arg(importedText(files, route), routeTitle(info));
+                if (route.tickets > most) {
+                    most = route.tickets;
+                    mostFile = files.fareFile;
+                }
+            }
+            const QStringList fields{
+                n < 0 ? QString() : QString::number(n), info.id, pattern.firstTripId,
+                info.shortName, info.longName, pattern.firstStop, pattern.lastStop,
+                QString::number(pattern.stops), QString::number(pattern.trips),
+                result.error ? QString() : QString::number(route.tickets), status,
+                warnings.join(QStringLiteral(" / ")),
+                route.fullNames.join(QStringLiteral(" → "))};
+            QStringList quotedFields;
+            for (const QString& f : fields)
+                quotedFields << (f.isEmpty() ? f : quoteCsvField(escapeControls(f)));
+            index += quotedFields.join(u',') + u'\n';
+        }
+    }
+    const QString indexFile = QDir(folder).filePath(QStringLiteral("index.csv"));
+    // A byte-order mark, so that spreadsheets read the names as UTF-8.
+    if (auto error = writeFileAtomically(indexFile, "\xEF\xBB\xBF" + index.toUtf8()))
+        r.messages << *error;
+    out += ToolText::tr("%1 of %2 trip pattern(s) imported into %3").arg(QString::number(imported), QString::number(patterns), folder);
+    if (imported > 0)
+        out += ToolText::tr("; the most ticket numbers: %1 (%2)").arg(QString::number(most), mostFile);
+    out += ToolText::tr("; index: %1\n").arg(indexFile);
+    r.standardOutput = out.toUtf8();
+    r.exitCode = imported == patterns && patterns > 0 ? ExitOk
+                 : imported > 0                       ? ExitSomeImported
+                                                      : ExitBadInput;
+    return r;
+}
+
+CommandResult gtfs(const QStringList& arguments)
+{
+    GtfsArguments a;
+    if (auto refused = parseGtfs(arguments, a))
+        return *refused;
+    const QString& feedPath = a.operands[0];
+    QString name;
+    if (!a.list && !a.all) {
+        // The display reads the route's files by the number without leading zeros.
+        static const QRegularExpression routeNumber(QStringLiteral("^[0-9]{1,5}$"));
+        if (!routeNumber.match(a.operands[2]).hasMatch())
+            return usage(ToolText::tr("route number \"%1\" is not 1 to 5 digits").arg(a.operands[2]));
+        name = QString::number(a.operands[2].toInt());
+    }
+    if (!a.list && !QFileInfo(a.operands[1]).isDir())
+        return failure(ExitBadInput, ToolText::tr("%1: cannot write: not a folder").arg(a.operands[1]));
 
     try {
         GtfsFeed feed;
         if (auto error = feed.open(feedPath))
             return failure(ExitBadInput, *error);
-        const GtfsImport imported = importGtfsRoute(feed, *routeId, tripId);
-        if (imported.error)
-            return failure(ExitBadInput, *imported.error);
-        const GtfsRoute& route = imported.route;
-        const QString fareFile = QDir(folder).filePath(name + QStringLiteral(".hy3"));
-        const QString tapeFile = QDir(folder).filePath(name + QStringLiteral("tp.csv"));
-        if (auto error = writeFilesAtomically({{fareFile, writeFareFile(route.stops)},
-                                               {tapeFile, writeTapeFile(route.announcements)}}))
-            return failure(ExitBadInput, *error);
+        const GtfsCatalog catalog = GtfsCatalog::read(feed, a.options, a.routeId, a.tripId);
+        if (catalog.error()) {
+            CommandResult r = failure(ExitBadInput, *catalog.error());
+            r.messages = catalog.warnings() + r.messages;
+            return r;
+        }
+        if (a.list)
+            return listGtfs(catalog);
+        if (a.all)
+            return importAll(catalog, a.operands[1]);
 
+        GtfsImport imported = catalog.importChosen();
+        imported.warnings = catalog.warnings() + imported.warnings;
+        if (imported.error) {
+            CommandResult r = failure(ExitBadInput, *imported.error);
+            r.messages = imported.warnings + r.messages;
+            return r;
+        }
+        const GtfsRoute& route = imported.route;
+        const RouteFiles files = routeFiles(a.operands[1], name);
+        if (auto error = writeRoute(files, route)) {
+            CommandResult r = failure(ExitBadInput, *error);
+            r.messages = imported.warnings + r.messages;
+            return r;
+        }
         CommandResult r;
         r.messages = imported.warnings;
         if (route.tickets > kShownFares)
-            r.messages << QStringLiteral("%1: warning: %2 ticket numbers; the display shows the "
-                                         "fares of tickets 1..24")
-                              .arg(fareFile)
-                              .arg(route.tickets);
-        QString summary = QStringLiteral("%1: trip %2, %3 stops, %4 ticket number(s)")
-                              .arg(fareFile, route.tripId)
-                              .arg(route.stops.size())
-                              .arg(route.tickets);
-        if (route.sameZoneCells > 0)
-            summary +=
-                QStringLiteral(", %1 yen (the lowest fare) within one zone").arg(route.lowestFare);
-        summary += QStringLiteral("\n%1: %2 announcement(s)\n")
-                       .arg(tapeFile)
-                       .arg(route.announcements.size());
-        r.standardOutput = summary.toUtf8();
+            r.messages << ticketWarning(files.fareFile, route);
+        r.standardOutput = (importedText(files, route) +
+                            ToolText::tr("\n%1: %2 announcement(s)\n%3: timetable of %4 stops\n")
+                                .arg(files.tapeFile, QString::number(route.announcements.size()),
+                                     files.timetableFile, QString::number(route.timetable.size())))
+                               .toUtf8();
         return r;
     } catch (const std::bad_alloc&) {
         return outOfMemory(feedPath);
@@ -346,16 +631,23 @@ QString helpText()
         "      An announcement file saved as UTF-8 is converted to Shift-JIS this way.\n"
         "      Example: vanta-hy3 tape announcements120.csv 120tp.csv\n"
         "\n"
-        "  vanta-hy3 gtfs FEED --route ROUTE_ID [--trip TRIP_ID] OUT_FOLDER NUMBER\n"
-        "      Imports one trip pattern of a route of a GTFS-JP feed (a zip archive or a\n"
-        "      folder) as NUMBER.hy3 and NUMBERtp.csv in OUT_FOLDER: the trip's stops in\n"
-        "      order, a ticket number for each fare zone the trip enters, the fares of\n"
-        "      fare_attributes.txt and fare_rules.txt (rules for the route first, then\n"
-        "      rules for all routes), and a linked announcement \"次は、…です。\" for every\n"
-        "      stop after the first. Boarding and alighting in one zone without a rule of\n"
-        "      its own costs the route's lowest fare. Without --trip the route must run a\n"
-        "      single trip pattern; otherwise the patterns are listed.\n"
-        "      Example: vanta-hy3 gtfs feed.zip --route 1001 . 120\n"
+        "  vanta-hy3 gtfs FEED --list\n"
+        "  vanta-hy3 gtfs FEED --route ROUTE_ID [--trip TRIP_ID] [OPTIONS] OUT_FOLDER NUMBER\n"
+        "  vanta-hy3 gtfs FEED --all [OPTIONS] OUT_FOLDER\n"
+        "      Reads a GTFS-JP feed (a zip archive or a folder). --list prints its routes\n"
+        "      and trip patterns with the trip id to pass as --trip. Otherwise one trip\n"
+        "      pattern becomes NUMBER.hy3, NUMBERtp.csv and the timetable NUMBERtt.csv in\n"
+        "      OUT_FOLDER, or, with --all, every pattern of every route, numbered by\n"
+        "      route_short_name where it is 1 to 5 digits and unique, with index.csv beside\n"
+        "      them. Stops take their station's name, or their own without a platform\n"
+        "      suffix; consecutive stops share a ticket number while their fares to every\n"
+        "      later stop agree; fares come from fare_attributes.txt and fare_rules.txt.\n"
+        "      Options: --on-conflict lowest|highest (two fares for one pair of zones),\n"
+        "      --missing-fare YEN (a pair of zones without a fare), --no-fares (names,\n"
+        "      a ticket number per stop and announcements only), --numbering zones (a\n"
+        "      ticket number per fare zone entered). --all exits 0 when every pattern was\n"
+        "      imported, 3 when some were and 1 when none was.\n"
+        "      Example: vanta-hy3 gtfs feed.zip --route 1001 --trip 1001_0800 . 120\n"
         "\n"
         "  vanta-hy3 check IN.csv...\n"
         "      Reads each CSV as build, triangle or tape would (a name NNNtp.csv or three\n"
@@ -369,7 +661,10 @@ QString helpText()
         "64 MiB. Errors read FILE:LINE:COLUMN: what, where COLUMN counts fields from 1;\n"
         "nothing is written then. Outputs are replaced whole or not at all and must be\n"
         "regular files (a symbolic link to one is followed). Exit status: 0 done, 1 refused\n"
-        "input or failed write, 2 wrong usage. vanta-hy3 --version shows the version.\n");
+        "input or failed write, 2 wrong usage, 3 some of gtfs --all imported. vanta-hy3
+"
+        "--version shows the version.
+");
 }
 
 namespace {

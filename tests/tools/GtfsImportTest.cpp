@@ -17,7 +17,8 @@ namespace {
 
 // Route R1 runs T1 and T4 (one pattern, T4's rows out of order) over five stops
 // and T2, a short working over three; R2's T3 starts at R1's 市役所.
-// 本町 and 本町二丁目 share zone Z2, so they share ticket 2.
+// 本町 and 本町二丁目 share zone Z2 and their fares onward, so they share ticket 2;
+// 市役所 and 団地 share ticket 3, as nobody boards at the last stop.
 GtfsFiles sampleFeed()
 {
     GtfsFiles f;
@@ -77,14 +78,14 @@ GtfsFiles sampleFeed()
     return f;
 }
 
-// Row 1 of the all-stops trip: boarding and alighting in one zone costs the lowest fare, 160.
+// The all-stops trip: boarding and alighting in one zone costs the lowest fare, 160.
 const char* const kTripT1 = "停留所名,整理券番号,1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19,"
                             "20,21,22,23,24\n"
                             "駅前,1,160\n"
                             "本町,2,160,160\n"
                             "本町二丁目,2,160,160\n"
                             "市役所,3,210,190,160\n"
-                            "団地,4,300,250,180,160\n";
+                            "団地,3,300,250,180\n";
 
 class GtfsImportTest : public ::testing::Test
 {
@@ -129,7 +130,8 @@ TEST_F(GtfsImportTest, TripBecomesStopsTicketsFaresAndLinkedAnnouncements)
                                         QStringLiteral("T4"), out(), QStringLiteral("00120")});
     ASSERT_EQ(r.exitCode, ExitOk) << joined(r);
     EXPECT_TRUE(r.messages.isEmpty()) << joined(r);
-    EXPECT_EQ(outputs(), (QStringList{QStringLiteral("120.hy3"), QStringLiteral("120tp.csv")}));
+    EXPECT_EQ(outputs(), (QStringList{QStringLiteral("120.hy3"), QStringLiteral("120tp.csv"),
+                                      QStringLiteral("120tt.csv")}));
 
     const CommandResult dumped = dump(QDir(out()).filePath(QStringLiteral("120.hy3")));
     ASSERT_EQ(dumped.exitCode, ExitOk) << joined(dumped);
@@ -146,6 +148,16 @@ TEST_F(GtfsImportTest, TripBecomesStopsTicketsFaresAndLinkedAnnouncements)
         expected +=
             "\"" + sjis::fromUnicode(QStringLiteral("次は、%1です。").arg(name)) + "\",1,0\r\n";
     EXPECT_EQ(tapeBytes, expected);
+
+    // The timetable in board order, whatever order stop_times.txt lists the rows in.
+    QFile timetable(QDir(out()).filePath(QStringLiteral("120tt.csv")));
+    ASSERT_TRUE(timetable.open(QIODevice::ReadOnly));
+    EXPECT_EQ(timetable.readAll().toStdString(), "row,stop,arrival,departure\n"
+                                                 "1,駅前,11:00:00,11:00:00\n"
+                                                 "2,本町,11:04:00,11:04:00\n"
+                                                 "3,本町二丁目,11:06:00,11:06:00\n"
+                                                 "4,市役所,11:10:00,11:10:00\n"
+                                                 "5,団地,11:15:00,11:15:00\n");
 }
 
 TEST_F(GtfsImportTest, FolderZipAndZipWithAFolderGiveTheSameFiles)
@@ -180,11 +192,12 @@ TEST_F(GtfsImportTest, TheRouteOfOnePatternNeedsNoTripAndAllRouteRulesApply)
                                         QStringLiteral("R2"), out(), QStringLiteral("2")});
     ASSERT_EQ(r.exitCode, ExitOk) << joined(r);
     EXPECT_EQ(QString::fromUtf8(r.standardOutput),
-              QStringLiteral("%1/2.hy3: trip T3, 2 stops, 2 ticket number(s), 210 yen (the lowest "
-                             "fare) within one zone\n%1/2tp.csv: 1 announcement(s)\n")
+              QStringLiteral("%1/2.hy3: trip T3, 2 stops, 1 ticket number(s), 210 yen (the lowest "
+                             "fare) within one zone\n%1/2tp.csv: 1 announcement(s)\n%1/2tt.csv: "
+                             "timetable of 2 stops\n")
                   .arg(out()));
     const CommandResult dumped = dump(QDir(out()).filePath(QStringLiteral("2.hy3")));
-    EXPECT_TRUE(dumped.standardOutput.endsWith("\n市役所,1,210\n病院,2,210,210\n"))
+    EXPECT_TRUE(dumped.standardOutput.endsWith("\n市役所,1,210\n病院,1,210\n"))
         << dumped.standardOutput.toStdString();
 }
 
@@ -277,13 +290,13 @@ TEST_F(GtfsImportTest, RefusalsNameTheFileAndRowAndWriteNothing)
           QStringLiteral("T5")},
          "stop_times.txt:318: ",
          "trip \"T5\" has more than 301 stops"},
-        {"more than 150 fare zones",
+        {"more than 150 fare zones, a ticket number each",
          [&](GtfsFiles& f) {
              f["trips.txt"] += "R1,WD,T6\n";
              f["stop_times.txt"] += zigzag;
          },
          {QStringLiteral("--route"), QStringLiteral("R1"), QStringLiteral("--trip"),
-          QStringLiteral("T6")},
+          QStringLiteral("T6"), QStringLiteral("--numbering"), QStringLiteral("zones")},
          "stop_times.txt:167: ",
          "enters more than 150 fare zones"},
         {"stop name code page 932 cannot hold",

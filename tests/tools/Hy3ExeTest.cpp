@@ -242,15 +242,15 @@ TEST(Hy3Exe, GtfsImportReportsOnTheStreamsWithItsExitStatus)
     const ProcessRun done = run({QStringLiteral("gtfs"), feed, QStringLiteral("--route"),
                                  QStringLiteral("R"), out, QStringLiteral("5")});
     EXPECT_EQ(done.exitCode, 0) << done.err.constData();
-    EXPECT_EQ(done.out, (QStringLiteral("%1/5.hy3: trip T, 2 stops, 2 ticket number(s), 200 yen "
+    EXPECT_EQ(done.out, (QStringLiteral("%1/5.hy3: trip T, 2 stops, 1 ticket number(s), 200 yen "
                                         "(the lowest fare) within one zone\n%1/5tp.csv: 1 "
-                                        "announcement(s)\n")
+                                        "announcement(s)\n%1/5tt.csv: timetable of 2 stops\n")
                              .arg(out))
                             .toUtf8());
     EXPECT_TRUE(done.err.isEmpty());
     const ProcessRun dumped =
         run({QStringLiteral("dump"), QDir(out).filePath(QStringLiteral("5.hy3"))});
-    EXPECT_TRUE(dumped.out.endsWith("\n駅前,1,200\n本町,2,200,200\n")) << dumped.out.constData();
+    EXPECT_TRUE(dumped.out.endsWith("\n駅前,1,200\n本町,1,200\n")) << dumped.out.constData();
 
     ASSERT_TRUE(QDir(out).removeRecursively() && QDir().mkpath(out));
     writeFeed("EUR");
