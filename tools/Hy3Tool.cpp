@@ -661,10 +661,8 @@ QString helpText()
         "64 MiB. Errors read FILE:LINE:COLUMN: what, where COLUMN counts fields from 1;\n"
         "nothing is written then. Outputs are replaced whole or not at all and must be\n"
         "regular files (a symbolic link to one is followed). Exit status: 0 done, 1 refused\n"
-        "input or failed write, 2 wrong usage, 3 some of gtfs --all imported. vanta-hy3
-"
-        "--version shows the version.
-");
+        "input or failed write, 2 wrong usage, 3 some of gtfs --all imported. vanta-hy3\n"
+        "--version shows the version.\n");
 }
 
 namespace {
