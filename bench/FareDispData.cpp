@@ -27,6 +27,7 @@ public:
     void setCellValue(int cell, const QVariant& value) override { cells[cell] = value; }
     void ResetDegit(int, bool) override {}
     void processPendingEvents() override {}
+    void processPendingInput() override {}
     void SetChimei(const QString& name) override { stopName = name; }
     void LoadTapeData(const QString&, const QString&) override {}
     bool TapeAvailable() const override { return false; }

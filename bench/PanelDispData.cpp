@@ -4,7 +4,9 @@
 // paint) and one onto the same stop again (nothing to paint). A step is timed
 // from the call until the paint it causes has been handed to the display, and
 // the flushes to the display and the X server's processor time per step are
-// counted. The anchor is one display frame, 16.7 ms.
+// counted. The anchor is one display frame, 16.7 ms; the step as it was
+// before (pending events handled with a paint of their own: "old") runs in
+// the same process for comparison.
 #include "BenchStats.h"
 #include "X11Harness.h"
 #include "fare/DataIo.h"
@@ -23,7 +25,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QWindow>
+#include <QThread>
 #include <cstdio>
 #include <map>
 #include <unistd.h>
@@ -34,17 +36,45 @@ namespace {
 constexpr int kRows = 40;
 constexpr double kFrameMs = 1000.0 / 60;
 
-// Paint events of every widget and update requests (one flush each) of the panel.
+// Paint events of every widget, and flushes: the update requests of a window
+// (each ends in one flush to the display) that painted anything.
 struct Counter : QObject
 {
     long paints = 0;
     long flushes = 0;
     bool eventFilter(QObject* o, QEvent* e) override
     {
-        paints += e->type() == QEvent::Paint;
-        flushes += e->type() == QEvent::UpdateRequest && o->isWidgetType();
+        if (e->type() == QEvent::UpdateRequest && o->isWidgetType())
+            ++m_request;
+        if (e->type() == QEvent::Paint) {
+            ++paints;
+            if (m_request != m_flushedRequest) {
+                m_flushedRequest = m_request;
+                ++flushes;
+            }
+        }
         return false;
     }
+
+private:
+    long m_request = 0;
+    long m_flushedRequest = 0;
+};
+
+// Step 5 as it was: the pending events handled with a paint and a flush of
+// their own, before the stop name is set and painted in a second one.
+class PaintingTwice final : public FareDisplay
+{
+public:
+    explicit PaintingTwice(FareDisplay& d) : m_d(d) {}
+    void setCellValue(int cell, const QVariant& value) override { m_d.setCellValue(cell, value); }
+    void ResetDegit(int cell, bool lit) override { m_d.ResetDegit(cell, lit); }
+    void processPendingEvents() override { m_d.processPendingEvents(); }
+    void processPendingInput() override { m_d.processPendingEvents(); }
+    void SetChimei(const QString& name) override { m_d.SetChimei(name); }
+
+private:
+    FareDisplay& m_d;
 };
 
 int measureOne(int argc, char** argv, qint64 xPid)
@@ -72,6 +102,7 @@ int measureOne(int argc, char** argv, qint64 xPid)
     form1.move(0, 0);
     form1.show();
     FareDisplayBridge display(form1);
+    PaintingTwice twice(display);
     RecordingRouteDisplay others; // tape, preview and locked controls
     DataIo data;
     RecordingSoundPort sound;
@@ -79,11 +110,15 @@ int measureOne(int argc, char** argv, qint64 xPid)
     FakeEntryPanel entry;
     RouteOperation op(
         {data, options, sound, clock, prompter, display, entry, others, others, others});
+    RouteOperation oldOp(
+        {data, options, sound, clock, prompter, twice, entry, others, others, others});
     for (int key : {10, 1, 2, 0, 11, 1}) // 系統 1 2 0, 区間 1
         op.CommandButton1_Click(key);
     op.SetRoute(1);
     if (data.StopCount() != kRows)
         return 1;
+    for (int key : {10, 1, 2, 0, 11, 1})
+        oldOp.CommandButton1_Click(key);
     // Let the window appear and settle before timing.
     QElapsedTimer settle;
     settle.start();
@@ -92,7 +127,7 @@ int measureOne(int argc, char** argv, qint64 xPid)
     Counter counter;
     app.installEventFilter(&counter);
 
-    const auto measure = [&](auto step, const char* name) {
+    const auto measure = [&](RouteOperation& o, auto step, const char* name) {
         std::vector<double> callUs, stepUs;
         const long paintsBefore = counter.paints, flushesBefore = counter.flushes;
         const double xBefore = xPid > 0 ? bench::cpuSeconds(xPid) : 0;
@@ -100,12 +135,16 @@ int measureOne(int argc, char** argv, qint64 xPid)
         for (int i = 0; i < kSteps; ++i) {
             QElapsedTimer t;
             t.start();
-            op.DispData(static_cast<int16_t>(step(i)));
+            o.DispData(static_cast<int16_t>(step(i)));
             const qint64 called = t.nsecsElapsed();
             // What the step left to paint is painted and flushed now.
             QCoreApplication::processEvents();
             callUs.push_back(double(called) / 1000);
             stepUs.push_back(double(t.nsecsElapsed()) / 1000);
+            // Steps come from clicks: the display has taken the last frame
+            // before the next step begins.
+            QThread::usleep(1500);
+            QCoreApplication::processEvents();
         }
         const double x = xPid > 0 ? (bench::cpuSeconds(xPid) - xBefore) * 1e6 / kSteps : -1;
         std::printf("%s_call=%f %s_step=%f %s_paints=%f %s_flushes=%f %s_x=%f ", name,
@@ -113,10 +152,13 @@ int measureOne(int argc, char** argv, qint64 xPid)
                     double(counter.paints - paintsBefore) / kSteps, name,
                     double(counter.flushes - flushesBefore) / kSteps, name, x);
     };
-    measure([](int i) { return i % kRows + 1; }, "changed");
+    // The old step first, then the new one, then both again on the same stop.
+    measure(oldOp, [](int i) { return i % kRows + 1; }, "oldchanged");
+    measure(op, [](int i) { return i % kRows + 1; }, "changed");
     op.DispData(5);
     QCoreApplication::processEvents();
-    measure([](int) { return 5; }, "same");
+    measure(oldOp, [](int) { return 5; }, "oldsame");
+    measure(op, [](int) { return 5; }, "same");
     std::printf("\n");
     return 0;
 }
@@ -168,10 +210,10 @@ int main(int argc, char** argv)
     const char* names[2] = {"Xvfb", "offscreen"};
     for (int p = 0; p < 2; ++p) {
         std::printf("%s:\n", names[p]);
-        for (const char* what : {"changed", "same"}) {
+        for (const char* what : {"oldchanged", "changed", "oldsame", "same"}) {
             const QString w = QString::fromLatin1(what);
             const bench::Spread step = bench::spreadOf(samples[p][w + "_step"]);
-            std::printf("  %-8s step %-24s us (call alone %s us), %.1f paints, %.2f flushes",
+            std::printf("  %-10s step %-24s us (call alone %s us), %.1f paints, %.2f flushes",
                         what, bench::show(step, "%.1f").c_str(),
                         bench::show(bench::spreadOf(samples[p][w + "_call"]), "%.1f").c_str(),
                         bench::spreadOf(samples[p][w + "_paints"]).median,

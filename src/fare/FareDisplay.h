@@ -19,5 +19,9 @@ public:
     // Handles pending window messages once and paints what they left pending,
     // so that the panel shows the new state.
     virtual void processPendingEvents() = 0;
+    // Handles pending window messages once; what is left to paint, by them
+    // or by the caller before and after, reaches the screen when the caller
+    // returns to the event loop, in one frame.
+    virtual void processPendingInput() = 0;
     virtual void SetChimei(const QString& name) = 0;
 };

@@ -273,7 +273,7 @@ void RouteOperation::DispData(int16_t row)
         m_s.preview.drawPreview(draw);
     }
 
-    d.processPendingEvents();
+    d.processPendingInput();
     // A step, route setting or display clear handled just now has drawn a newer
     // state; this row's name would no longer match the cells.
     if (redraw != m_redraws)

@@ -11,6 +11,7 @@
 #include "shell/frmCtl.h"
 #include "ui/frmOption.h"
 #include "widgets/ChimeiCtl_B.h"
+#include "widgets/PaintOnce.h"
 #include "widgets/Q_Degit.h"
 #include "widgets/ScrollSliders.h"
 
@@ -34,7 +35,13 @@ void FareDisplayBridge::processPendingEvents()
 {
     // Handling the pending events paints what the writes before marked, and
     // only that, so the lamp test shows before the blocking wait.
-    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    paintonce::processEventsAndPaint();
+}
+
+void FareDisplayBridge::processPendingInput()
+{
+    // The step's cells and its stop name go to the screen together afterwards.
+    paintonce::processEventsPaintingLater();
 }
 
 void FareDisplayBridge::SetChimei(const QString& name)

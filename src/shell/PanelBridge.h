@@ -29,6 +29,7 @@ public:
     void setCellValue(int cell, const QVariant& value) override;
     void ResetDegit(int cell, bool lit) override;
     void processPendingEvents() override;
+    void processPendingInput() override;
     void SetChimei(const QString& name) override;
 
 private:

@@ -341,7 +341,7 @@ TEST_F(RouteFixture, ErrorRaisedByTheDisplayStepIsReported)
 {
     writeRoute(QStringLiteral("7.hy3"), numberedRoute(3));
     display.onEvents = [this] {
-        if (display.logOf("events").size() == 2) // the one inside DispData
+        if (display.logOf("input").size() == 1) // the one inside DispData
             throw AppError(err::DeviceUnavailable);
     };
     setRoute(QStringLiteral("7"), QStringLiteral("1"));
@@ -553,7 +553,7 @@ TEST_F(RouteFixture, PreviewIsClearedAndDrawnWithTheRowsArguments)
     display.log.clear();
     op.DispData(3);
     const QStringList tail = display.log.mid(display.log.size() - 4);
-    EXPECT_EQ(tail, (QStringList{"clearPreview", "drawPreview", "events", "stopName 停留所3"}));
+    EXPECT_EQ(tail, (QStringList{"clearPreview", "drawPreview", "input", "stopName 停留所3"}));
 }
 
 TEST_F(RouteFixture, HandlerRunWhileDispDataHandlesMessagesHasTheLastWordOnTheStrip)

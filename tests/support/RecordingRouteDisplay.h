@@ -50,6 +50,12 @@ public:
         if (onEvents)
             onEvents();
     }
+    void processPendingInput() override
+    {
+        log << QStringLiteral("input");
+        if (onEvents)
+            onEvents();
+    }
     void SetChimei(const QString& name) override
     {
         stopName = name;

@@ -1,0 +1,60 @@
+// A window's repaint is one posted update request; while one is pending Qt
+// posts no other, however many widgets are marked. Taking the pending
+// requests away for the time of the event handling therefore paints nothing
+// then, and posting them again afterwards paints everything marked meanwhile
+// in one go. Immediate repaints (QWidget::repaint) are not requests and still
+// paint at once.
+#include "widgets/PaintOnce.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QWidget>
+
+namespace paintonce {
+
+namespace {
+int g_holdDepth = 0;
+bool g_held = false;
+
+void hold()
+{
+    QCoreApplication::removePostedEvents(nullptr, QEvent::UpdateRequest);
+    g_held = true;
+}
+
+void release()
+{
+    if (!g_held)
+        return;
+    g_held = false;
+    // A window whose request was taken would otherwise never repaint again.
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible())
+            QCoreApplication::postEvent(w, new QEvent(QEvent::UpdateRequest),
+                                        Qt::LowEventPriority);
+}
+} // namespace
+
+void processEventsPaintingLater()
+{
+    ++g_holdDepth;
+    hold();
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    // Requests posted by handlers that ran just now wait as well.
+    hold();
+    if (--g_holdDepth == 0)
+        release();
+}
+
+void processEventsAndPaint()
+{
+    const int depth = g_holdDepth;
+    g_holdDepth = 0;
+    release();
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    g_holdDepth = depth;
+    if (depth > 0)
+        hold();
+}
+
+} // namespace paintonce
