@@ -1,4 +1,5 @@
 #include "tools/CsvText.h"
+#include "tools/ToolText.h"
 
 #include "text/Sjis.h"
 
@@ -156,7 +157,7 @@ bool CsvReader::next(CsvRow& row)
         // The decoder marks each byte that is not Shift-JIS with U+FFFD.
         if (field.text.contains(QChar(0xFFFD))) {
             m_error = InputError{field.line, static_cast<int>(i) + 1,
-                                 QStringLiteral("text is neither UTF-8 nor Shift-JIS")};
+                                 ToolText::tr("text is neither UTF-8 nor Shift-JIS")};
             return false;
         }
     }

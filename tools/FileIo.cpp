@@ -1,4 +1,5 @@
 #include "tools/FileIo.h"
+#include "tools/ToolText.h"
 
 #include "core/RegularFile.h"
 #include "core/UniqueFd.h"
@@ -24,16 +25,16 @@ QString reason(int error)
 QString kindOf(mode_t mode)
 {
     if (S_ISDIR(mode))
-        return QStringLiteral("a folder");
+        return ToolText::tr("a folder");
     if (S_ISCHR(mode))
-        return QStringLiteral("a character device");
+        return ToolText::tr("a character device");
     if (S_ISBLK(mode))
-        return QStringLiteral("a block device");
+        return ToolText::tr("a block device");
     if (S_ISFIFO(mode))
-        return QStringLiteral("a named pipe");
+        return ToolText::tr("a named pipe");
     if (S_ISSOCK(mode))
-        return QStringLiteral("a socket");
-    return QStringLiteral("not a regular file");
+        return ToolText::tr("a socket");
+    return ToolText::tr("not a regular file");
 }
 
 std::optional<QByteArray> nativeName(const QString& path)
@@ -63,7 +64,7 @@ std::optional<QString> resolveTarget(const QString& path, const QByteArray& nati
                                      QByteArray& target, struct stat& existing, bool& exists)
 {
     const auto refuse = [&](const QString& why) {
-        return QStringLiteral("%1: cannot write: %2").arg(path, why);
+        return ToolText::tr("%1: cannot write: %2").arg(path, why);
     };
     target = native;
     exists = false;
@@ -76,13 +77,13 @@ std::optional<QString> resolveTarget(const QString& path, const QByteArray& nati
     if (::stat(native.constData(), &existing) != 0) {
         const int e = errno;
         if (e == ELOOP)
-            return refuse(QStringLiteral("it is a symbolic link loop"));
+            return refuse(ToolText::tr("it is a symbolic link loop"));
         if (e == ENOENT)
-            return refuse(QStringLiteral("it is a symbolic link to a missing file"));
+            return refuse(ToolText::tr("it is a symbolic link to a missing file"));
         return refuse(reason(e));
     }
     if (!S_ISREG(existing.st_mode))
-        return refuse(QStringLiteral("it is %1, not a regular file").arg(kindOf(existing.st_mode)));
+        return refuse(ToolText::tr("it is %1, not a regular file").arg(kindOf(existing.st_mode)));
     exists = true;
     if (S_ISLNK(link.st_mode)) {
         char* real = ::realpath(native.constData(), nullptr);
@@ -98,11 +99,11 @@ std::optional<QString> writeTemporary(const QString& path, const QByteArray& byt
                                       Pending& pending)
 {
     const auto failed = [&](int e) {
-        return QStringLiteral("%1: cannot write: %2").arg(path, reason(e));
+        return ToolText::tr("%1: cannot write: %2").arg(path, reason(e));
     };
     const auto native = nativeName(path);
     if (!native)
-        return QStringLiteral("%1: cannot write: not a usable file name").arg(path);
+        return ToolText::tr("%1: cannot write: not a usable file name").arg(path);
     struct stat existing;
     bool exists = false;
     if (auto refused = resolveTarget(path, *native, pending.target, existing, exists))
@@ -128,7 +129,7 @@ std::optional<QString> writeTemporary(const QString& path, const QByteArray& byt
     if (e == 0) {
         if (auto writeError = hy3::writeAll(fd.get(), bytes)) {
             ::unlink(temporary.constData());
-            return QStringLiteral("%1: cannot write: %2").arg(path, *writeError);
+            return ToolText::tr("%1: cannot write: %2").arg(path, *writeError);
         }
         // On disk before the rename, so that a crash leaves the old file or the new one.
         e = ::fsync(fd.get()) == 0 ? 0 : errno;
@@ -148,7 +149,7 @@ std::optional<QString> readRegularFile(const QString& path, qint64 limit, Longer
                                        FileBytes& out)
 {
     const auto failed = [&](const QString& why) {
-        return QStringLiteral("%1: cannot read: %2").arg(path, why);
+        return ToolText::tr("%1: cannot read: %2").arg(path, why);
     };
     // A pipe or device in the file's place must not hang the tool.
     regularfile::Read r =
@@ -161,18 +162,17 @@ std::optional<QString> readRegularFile(const QString& path, qint64 limit, Longer
         out.bytes = std::move(r.bytes);
         return std::nullopt;
     case regularfile::Status::BadName:
-        return failed(QStringLiteral("not a usable file name"));
+        return failed(ToolText::tr("not a usable file name"));
     case regularfile::Status::OpenFailed:
     case regularfile::Status::ReadFailed:
         return failed(reason(r.osError));
     case regularfile::Status::NotRegular:
-        return failed(QStringLiteral("it is %1, not a regular file").arg(kindOf(r.mode)));
+        return failed(ToolText::tr("it is %1, not a regular file").arg(kindOf(r.mode)));
     case regularfile::Status::TooLong:
         break;
     }
-    return failed(QStringLiteral("%1 bytes, more than the %2 such a file may have")
-                      .arg(r.fileSize)
-                      .arg(limit));
+    return failed(
+        ToolText::tr("%1 bytes, more than the %2 such a file may have").arg(r.fileSize).arg(limit));
 }
 
 std::optional<QString> writeAll(int fd, QByteArrayView bytes)
@@ -200,7 +200,7 @@ writeFilesAtomically(const std::vector<std::pair<QString, QByteArray>>& files)
             std::vector<Pending> rest(pending.begin() + static_cast<std::ptrdiff_t>(i),
                                       pending.end());
             discard(rest);
-            return QStringLiteral("%1: cannot write: %2").arg(files[i].first, reason(e));
+            return ToolText::tr("%1: cannot write: %2").arg(files[i].first, reason(e));
         }
     }
     return std::nullopt;

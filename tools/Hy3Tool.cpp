@@ -20,8 +20,8 @@ namespace {
 QString located(const QString& file, const InputError& e)
 {
     if (e.line <= 0)
-        return QStringLiteral("%1: %2").arg(file, e.what);
-    return QStringLiteral("%1:%2:%3: %4").arg(file).arg(e.line).arg(e.column).arg(e.what);
+        return ToolText::tr("%1: %2").arg(file, e.what);
+    return ToolText::tr("%1:%2:%3: %4").arg(file).arg(e.line).arg(e.column).arg(e.what);
 }
 
 CommandResult failure(int code, const QString& message)
@@ -37,7 +37,7 @@ constexpr qint64 kLongestFareFile = 2 + qint64{kFareRows} * (kFixedRecordBytes +
 
 CommandResult outOfMemory(const QString& file)
 {
-    return failure(ExitBadInput, QStringLiteral("%1: out of memory").arg(file));
+    return failure(ExitBadInput, ToolText::tr("%1: out of memory").arg(file));
 }
 
 // The bytes of a dump in the encoding asked for. A byte-order mark is what makes
@@ -65,8 +65,8 @@ CommandResult dump(const QString& path, TextEncoding encoding)
     // The display reads such a file as holding no records; a dump says what is wrong with it.
     if (bytes.size() < 2)
         return failure(ExitBadInput,
-                       QStringLiteral("%1: %2 byte(s): too short for the 2-byte record count "
-                                      "a fare data file starts with")
+                       ToolText::tr("%1: %2 byte(s): too short for the 2-byte record count "
+                                    "a fare data file starts with")
                            .arg(path)
                            .arg(bytes.size()));
     // Section 0 keeps the display's section rule out of a dump.
@@ -77,18 +77,18 @@ CommandResult dump(const QString& path, TextEncoding encoding)
         break;
     case FareFileStatus::SectionBeyondData:
         return failure(ExitBadInput,
-                       QStringLiteral("%1: record count %2 at byte offset 0 is negative")
+                       ToolText::tr("%1: record count %2 at byte offset 0 is negative")
                            .arg(path)
                            .arg(parsed.recordCount));
     case FareFileStatus::TooManyRecords:
         return failure(ExitBadInput,
-                       QStringLiteral("%1: record count %2 at byte offset 0 is more than 301")
+                       ToolText::tr("%1: record count %2 at byte offset 0 is more than 301")
                            .arg(path)
                            .arg(parsed.recordCount));
     case FareFileStatus::Truncated:
         return failure(ExitBadInput,
-                       QStringLiteral("%1: truncated at byte offset %2: record %3 of %4 is "
-                                      "incomplete")
+                       ToolText::tr("%1: truncated at byte offset %2: record %3 of %4 is "
+                                    "incomplete")
                            .arg(path)
                            .arg(parsed.errorOffset)
                            .arg(parsed.errorRecord)
@@ -99,18 +99,18 @@ CommandResult dump(const QString& path, TextEncoding encoding)
     qsizetype offset = 2;
     for (size_t i = 0; i < parsed.rawNames.size(); ++i) {
         if (!sjis::isCanonical(parsed.rawNames[i]))
-            r.messages << QStringLiteral("%1: warning: record %2 at byte offset %3: the stop "
-                                         "name is not valid Shift-JIS; bad bytes show as U+FFFD")
+            r.messages << ToolText::tr("%1: warning: record %2 at byte offset %3: the stop "
+                                       "name is not valid Shift-JIS; bad bytes show as U+FFFD")
                               .arg(path)
                               .arg(i + 1)
                               .arg(offset);
         offset += parsed.rawNames[i].size() + kFixedRecordBytes;
     }
     if (parsed.status == FareFileStatus::NoRecords)
-        r.messages << QStringLiteral("%1: warning: the file holds no records").arg(path);
+        r.messages << ToolText::tr("%1: warning: the file holds no records").arg(path);
     if (offset < file.fileSize)
-        r.messages << QStringLiteral("%1: warning: %2 byte(s) after the last record, from byte "
-                                     "offset %3, are ignored")
+        r.messages << ToolText::tr("%1: warning: %2 byte(s) after the last record, from byte "
+                                   "offset %3, are ignored")
                           .arg(path)
                           .arg(file.fileSize - offset)
                           .arg(offset);
@@ -169,13 +169,13 @@ QString kindText(SourceKind kind)
 {
     switch (kind) {
     case SourceKind::StopTable:
-        return QStringLiteral("a stop table for build");
+        return ToolText::tr("a stop table for build");
     case SourceKind::Triangle:
-        return QStringLiteral("a fare-table route for triangle");
+        return ToolText::tr("a fare-table route for triangle");
     case SourceKind::Tape:
         break;
     }
-    return QStringLiteral("an announcement list for tape");
+    return ToolText::tr("an announcement list for tape");
 }
 
 // The display's own announcement file, NNNtp.csv, whatever the letter case.
@@ -199,8 +199,8 @@ CommandResult check(const QString& in)
     // The display reads its announcement file as Shift-JIS; one saved as UTF-8
     // would show and speak as garbage.
     if (announcementFile && isValidUtf8(file.bytes) && !sjis::isCanonical(file.bytes))
-        warnings << QStringLiteral("%1: warning: the display reads this file as Shift-JIS, but "
-                                   "it is UTF-8; convert it with: vanta-hy3 tape %1 %1")
+        warnings << ToolText::tr("%1: warning: the display reads this file as Shift-JIS, but "
+                                 "it is UTF-8; convert it with: vanta-hy3 tape %1 %1")
                         .arg(in);
     CsvReader rows(file.bytes);
     std::optional<InputError> error;
@@ -208,28 +208,28 @@ CommandResult check(const QString& in)
     if (kind == SourceKind::Tape) {
         qsizetype lines = 0;
         error = checkTapeSource(rows, lines);
-        holds = QStringLiteral("%1 announcement(s)").arg(lines);
+        holds = ToolText::tr("%1 announcement(s)").arg(lines);
     } else {
         const auto records =
             kind == SourceKind::StopTable ? readStopTable(rows) : readTriangleRoute(rows);
         error = records.error;
-        holds = QStringLiteral("%1 stops").arg(records.value.size());
+        holds = ToolText::tr("%1 stops").arg(records.value.size());
     }
     if (error) {
-        CommandResult r = failure(ExitBadInput, QStringLiteral("%1 (read as %2)")
-                                                    .arg(located(in, *error), kindText(kind)));
+        CommandResult r = failure(
+            ExitBadInput, ToolText::tr("%1 (read as %2)").arg(located(in, *error), kindText(kind)));
         r.messages = warnings + r.messages;
         return r;
     }
     CommandResult r;
     r.messages = warnings;
-    r.standardOutput = QStringLiteral("%1: %2: %3\n").arg(in, kindText(kind), holds).toUtf8();
+    r.standardOutput = ToolText::tr("%1: %2: %3\n").arg(in, kindText(kind), holds).toUtf8();
     return r;
 }
 
 CommandResult usage(const QString& what)
 {
-    return failure(ExitUsage, QStringLiteral("vanta-hy3: %1; see vanta-hy3 --help").arg(what));
+    return failure(ExitUsage, ToolText::tr("vanta-hy3: %1; see vanta-hy3 --help").arg(what));
 }
 
 // The panel's fare cells show Fare(1)..Fare(24).
@@ -597,25 +597,34 @@ CommandResult gtfs(const QStringList& arguments)
 
 } // namespace
 
-QString helpText()
-{
-    return QStringLiteral(
+namespace {
+
+// One text a command, so that a changed command leaves the others translated.
+const char* const kHelpSections[] = {
+    QT_TRANSLATE_NOOP(
+        "ToolText",
         "vanta-hy3: make and read the fare display's route files\n"
-        "\n"
+        "\n"),
+    QT_TRANSLATE_NOOP(
+        "ToolText",
         "  vanta-hy3 dump [--encoding utf-8-bom|utf-8|shift-jis] FILE.hy3\n"
         "      Writes a fare data file as CSV to standard output, by default UTF-8 with a\n"
         "      byte-order mark (which spreadsheets open as UTF-8): a header line\n"
         "      停留所名,整理券番号,1,2,... then one line per stop with its name, ticket number\n"
         "      and fare columns; zero columns at the end of a line are left off.\n"
         "      Example: vanta-hy3 dump 120.hy3 > route120.csv\n"
-        "\n"
+        "\n"),
+    QT_TRANSLATE_NOOP(
+        "ToolText",
         "  vanta-hy3 build IN.csv OUT.hy3\n"
         "      Writes a fare data file from such a CSV. The header names the fare column\n"
         "      (1..150) of each value, so '停留所名,整理券番号,1,2,3,30' sets columns 1-3 and\n"
         "      30. Empty cells are 0; numbers may be full-width (２１０) and carry thousands\n"
         "      separators (\"1,200\"); a route has 2..301 stops.\n"
         "      Example: vanta-hy3 build route1.csv 1.hy3\n"
-        "\n"
+        "\n"),
+    QT_TRANSLATE_NOOP(
+        "ToolText",
         "  vanta-hy3 triangle IN.csv OUT.hy3\n"
         "      Builds a route from a triangular fare table. IN.csv holds a line [stops], a stop\n"
         "      table as for build whose ticket numbers are the fare sections, a line [fares],\n"
@@ -623,14 +632,18 @@ QString helpText()
         "      At each stop, column k holds the fare from ticket k for every ticket issued so\n"
         "      far and 0 for the others.\n"
         "      Example: vanta-hy3 triangle route120.csv 120.hy3\n"
-        "\n"
+        "\n"),
+    QT_TRANSLATE_NOOP(
+        "ToolText",
         "  vanta-hy3 tape IN.csv OUTtp.csv\n"
         "      Writes an announcement file (Shift-JIS) from lines of text, link (1 steps the\n"
         "      fare display), sound flag (1..3 chooses a pre-announcement sound). A first\n"
         "      line whose second and third fields are not numbers is a header and skipped.\n"
         "      An announcement file saved as UTF-8 is converted to Shift-JIS this way.\n"
         "      Example: vanta-hy3 tape announcements120.csv 120tp.csv\n"
-        "\n"
+        "\n"),
+    QT_TRANSLATE_NOOP(
+        "ToolText",
         "  vanta-hy3 gtfs FEED --list\n"
         "  vanta-hy3 gtfs FEED --route ROUTE_ID [--trip TRIP_ID] [OPTIONS] OUT_FOLDER NUMBER\n"
         "  vanta-hy3 gtfs FEED --all [OPTIONS] OUT_FOLDER\n"
@@ -648,7 +661,9 @@ QString helpText()
         "      ticket number per fare zone entered). --all exits 0 when every pattern was\n"
         "      imported, 3 when some were and 1 when none was.\n"
         "      Example: vanta-hy3 gtfs feed.zip --route 1001 --trip 1001_0800 . 120\n"
-        "\n"
+        "\n"),
+    QT_TRANSLATE_NOOP(
+        "ToolText",
         "  vanta-hy3 check IN.csv...\n"
         "      Reads each CSV as build, triangle or tape would (a name NNNtp.csv or three\n"
         "      fields ending in two numbers or an announcement header mean tape, a line\n"
@@ -656,13 +671,25 @@ QString helpText()
         "      or its first error, writing no file. It warns when an NNNtp.csv, which the\n"
         "      display reads as Shift-JIS, is UTF-8.\n"
         "      Example: vanta-hy3 check route120.csv announcements120.csv\n"
-        "\n"
+        "\n"),
+    QT_TRANSLATE_NOOP(
+        "ToolText",
         "Input CSV may be UTF-8 (with or without a byte-order mark) or Shift-JIS, at most\n"
         "64 MiB. Errors read FILE:LINE:COLUMN: what, where COLUMN counts fields from 1;\n"
         "nothing is written then. Outputs are replaced whole or not at all and must be\n"
         "regular files (a symbolic link to one is followed). Exit status: 0 done, 1 refused\n"
         "input or failed write, 2 wrong usage, 3 some of gtfs --all imported. vanta-hy3\n"
-        "--version shows the version.\n");
+        "--version shows the version.\n"),
+};
+
+} // namespace
+
+QString helpText()
+{
+    QString text;
+    for (const char* section : kHelpSections)
+        text += ToolText::tr(section);
+    return text;
 }
 
 namespace {
@@ -670,7 +697,7 @@ namespace {
 CommandResult runUnescaped(const QStringList& arguments)
 {
     if (arguments.isEmpty())
-        return usage(QStringLiteral("no command given"));
+        return usage(ToolText::tr("no command given"));
     const QString command = arguments.front();
     const qsizetype operands = arguments.size() - 1;
     if (command == u"--help" || command == u"-h" || command == u"help") {
@@ -691,25 +718,25 @@ CommandResult runUnescaped(const QStringList& arguments)
             QString value;
             if (a == u"--encoding") {
                 if (i + 1 >= arguments.size())
-                    return usage(QStringLiteral("--encoding needs a value"));
+                    return usage(ToolText::tr("--encoding needs a value"));
                 value = arguments[++i];
             } else if (a.startsWith(u"--encoding=")) {
                 value = a.sliced(11);
             } else if (a.startsWith(u"--")) {
-                return usage(QStringLiteral("dump has no option %1").arg(a));
+                return usage(ToolText::tr("dump has no option %1").arg(a));
             } else {
                 files << a;
                 continue;
             }
             const auto e = dumpEncoding(value);
             if (!e)
-                return usage(QStringLiteral("encoding \"%1\" is none of utf-8-bom, utf-8, "
-                                            "shift-jis")
+                return usage(ToolText::tr("encoding \"%1\" is none of utf-8-bom, utf-8, "
+                                          "shift-jis")
                                  .arg(value));
             encoding = *e;
         }
         if (files.size() != 1)
-            return usage(QStringLiteral("dump takes one file"));
+            return usage(ToolText::tr("dump takes one file"));
         try {
             return dump(files.front(), encoding);
         } catch (const std::bad_alloc&) {
@@ -718,7 +745,7 @@ CommandResult runUnescaped(const QStringList& arguments)
     }
     if (command == u"check") {
         if (operands < 1)
-            return usage(QStringLiteral("check takes one or more files"));
+            return usage(ToolText::tr("check takes one or more files"));
         CommandResult all;
         for (const QString& in : arguments.sliced(1)) {
             CommandResult one;
@@ -739,9 +766,9 @@ CommandResult runUnescaped(const QStringList& arguments)
     const bool triangle = command == u"triangle";
     const bool tape = command == u"tape";
     if (!build && !triangle && !tape)
-        return usage(QStringLiteral("unknown command \"%1\"").arg(command));
+        return usage(ToolText::tr("unknown command \"%1\"").arg(command));
     if (operands != 2)
-        return usage(QStringLiteral("%1 takes an input and an output file").arg(command));
+        return usage(ToolText::tr("%1 takes an input and an output file").arg(command));
     const QString& in = arguments[1];
     const QString& out = arguments[2];
     try {
@@ -773,7 +800,7 @@ int finishCommand(const CommandResult& result, int outFd, int errFd)
     for (const QString& m : result.messages)
         errors += m.toUtf8() + '\n';
     if (auto reason = writeAll(outFd, result.standardOutput)) {
-        errors += QStringLiteral("standard output: write error: %1\n").arg(*reason).toUtf8();
+        errors += ToolText::tr("standard output: write error: %1\n").arg(*reason).toUtf8();
         exitCode = std::max<int>(exitCode, ExitBadInput);
     }
     // Nowhere is left to report a failure of the error stream itself.

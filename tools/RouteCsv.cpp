@@ -1,4 +1,5 @@
 #include "tools/RouteCsv.h"
+#include "tools/ToolText.h"
 
 #include <utility>
 
@@ -39,11 +40,11 @@ std::optional<InputError> readInt16(const CsvField& field, int column, const QSt
     const auto v = parseDecimal(field.text);
     if (!v)
         return at(field.line, column,
-                  QStringLiteral("%1 \"%2\" is not a number").arg(what, field.text.trimmed()));
+                  ToolText::tr("%1 \"%2\" is not a number").arg(what, field.text.trimmed()));
     // Name the value as written: parseDecimal caps huge ones.
     if (*v < -32768 || *v > 32767)
         return at(field.line, column,
-                  QStringLiteral("%1 %2 is outside -32768..32767").arg(what, field.text.trimmed()));
+                  ToolText::tr("%1 %2 is outside -32768..32767").arg(what, field.text.trimmed()));
     out = static_cast<int16_t>(*v);
     return std::nullopt;
 }
@@ -66,7 +67,7 @@ std::optional<QString> shiftJisProblem(const QString& text, const QByteArray& en
     const QString bad = sjis::firstUnmappable(text);
     if (bad.isNull())
         return std::nullopt;
-    return QStringLiteral("%1 %2 holds %3, which Shift-JIS (code page 932) cannot hold")
+    return ToolText::tr("%1 %2 holds %3, which Shift-JIS (code page 932) cannot hold")
         .arg(what, quoted(text), describeChar(bad));
 }
 
@@ -75,7 +76,7 @@ std::optional<QString> controlProblem(const QString& text, const QString& what)
     const qsizetype at = firstControl(text);
     if (at < 0)
         return std::nullopt;
-    return QStringLiteral("%1 %2 holds the control character %3, which the display cannot show")
+    return ToolText::tr("%1 %2 holds the control character %3, which the display cannot show")
         .arg(what, quoted(text), escapeControls(text.mid(at, 1)));
 }
 
@@ -99,8 +100,8 @@ std::optional<InputError> readHeader(const CsvRow& header, StopBlock& block)
     block.headerLine = header.line;
     if (header.fields.size() < 2 || parseDecimal(header.fields[1].text))
         return at(header.line, 2,
-                  QStringLiteral("the first line must be the header: stop name, ticket number, "
-                                 "then fare column numbers 1..150"));
+                  ToolText::tr("the first line must be the header: stop name, ticket number, "
+                               "then fare column numbers 1..150"));
     std::set<int> seen;
     for (qsizetype c = 2; c < header.usedFields(); ++c) {
         const CsvField& f = header.fields[static_cast<size_t>(c)];
@@ -109,9 +110,9 @@ std::optional<InputError> readHeader(const CsvRow& header, StopBlock& block)
         if (!v || *v < 1 || *v > kFareColumns)
             return at(
                 f.line, column,
-                QStringLiteral("header %1 is not a fare column number 1..150").arg(quoted(f.text)));
+                ToolText::tr("header %1 is not a fare column number 1..150").arg(quoted(f.text)));
         if (!seen.insert(static_cast<int>(*v)).second)
-            return at(f.line, column, QStringLiteral("fare column %1 is named twice").arg(*v));
+            return at(f.line, column, ToolText::tr("fare column %1 is named twice").arg(*v));
         block.columns.push_back(static_cast<int>(*v));
     }
     return std::nullopt;
@@ -120,7 +121,7 @@ std::optional<InputError> readHeader(const CsvRow& header, StopBlock& block)
 std::optional<InputError> readStop(const CsvRow& row, StopBlock& block)
 {
     if (block.stops.size() == static_cast<size_t>(kFareRows))
-        return at(row.line, 1, QStringLiteral("more than 301 stops"));
+        return at(row.line, 1, ToolText::tr("more than 301 stops"));
 
     StopRecord rec;
     const CsvField& name = row.fields[0];
@@ -129,8 +130,8 @@ std::optional<InputError> readStop(const CsvRow& row, StopBlock& block)
     rec.StopName = name.text;
 
     if (row.fields.size() < 2 || row.fields[1].text.trimmed().isEmpty())
-        return at(row.line, 2, QStringLiteral("ticket number is missing"));
-    if (auto e = readInt16(row.fields[1], 2, QStringLiteral("ticket number"), rec.SeiriNum))
+        return at(row.line, 2, ToolText::tr("ticket number is missing"));
+    if (auto e = readInt16(row.fields[1], 2, ToolText::tr("ticket number"), rec.SeiriNum))
         return e;
     block.tickets.push_back(row.fields[1]);
 
@@ -140,11 +141,10 @@ std::optional<InputError> readStop(const CsvRow& row, StopBlock& block)
             continue;
         const int column = static_cast<int>(c) + 1;
         if (c - 2 >= block.columns.size())
-            return at(f.line, column,
-                      QStringLiteral("value has no fare column in the header line"));
+            return at(f.line, column, ToolText::tr("value has no fare column in the header line"));
         const int k = block.columns[c - 2];
         int16_t v = 0;
-        if (auto e = readInt16(f, column, QStringLiteral("fare column %1 value").arg(k), v))
+        if (auto e = readInt16(f, column, ToolText::tr("fare column %1 value").arg(k), v))
             return e;
         rec.Fare[static_cast<size_t>(k - 1)] = v;
     }
@@ -178,12 +178,11 @@ Parsed<StopBlock> readStopBlock(RowSource& rows, const char* endMarker, int line
     if (endMarker && block.endLine == 0 && missingMarker)
         return fail<StopBlock>(*missingMarker);
     if (!haveHeader)
-        return fail<StopBlock>(
-            at(lineBefore + 1, 1, QStringLiteral("no header line and no stops")));
+        return fail<StopBlock>(at(lineBefore + 1, 1, ToolText::tr("no header line and no stops")));
     if (block.stops.size() < 2)
         return fail<StopBlock>(at(block.headerLine, 1,
-                                  QStringLiteral("%1 stop(s): a route needs at least 2, since "
-                                                 "section 1 shows row 1 and needs a row after it")
+                                  ToolText::tr("%1 stop(s): a route needs at least 2, since "
+                                               "section 1 shows row 1 and needs a row after it")
                                       .arg(block.stops.size())));
     return result;
 }
@@ -192,26 +191,25 @@ Parsed<StopBlock> readStopBlock(RowSource& rows, const char* endMarker, int line
 
 std::optional<QString> stopNameProblem(const QString& name)
 {
-    const QString what = QStringLiteral("stop name");
+    const QString what = ToolText::tr("stop name");
     const QByteArray encoded = sjis::fromUnicode(name);
     if (auto problem = shiftJisProblem(name, encoded, what))
         return problem;
     if (auto problem = controlProblem(name, what))
         return problem;
     if (encoded.size() > 0xFFFF)
-        return QStringLiteral("stop name is longer than 65535 bytes");
+        return ToolText::tr("stop name is longer than 65535 bytes");
     return std::nullopt;
 }
 
 std::optional<QString> announcementProblem(const QString& text)
 {
-    if (auto problem =
-            shiftJisProblem(text, sjis::fromUnicode(text), QStringLiteral("announcement")))
+    if (auto problem = shiftJisProblem(text, sjis::fromUnicode(text), ToolText::tr("announcement")))
         return problem;
     // The display's reader ends a quoted text at the next quote and a line at a break.
     if (text.contains(u'"') || text.contains(u'\n') || text.contains(u'\r'))
-        return QStringLiteral("an announcement cannot hold a double quote or a line break");
-    return controlProblem(text, QStringLiteral("announcement"));
+        return ToolText::tr("an announcement cannot hold a double quote or a line break");
+    return controlProblem(text, ToolText::tr("announcement"));
 }
 
 Parsed<std::vector<StopRecord>> readStopTable(RowSource& rows)
@@ -260,14 +258,13 @@ Parsed<std::vector<StopRecord>> readTriangleRoute(RowSource& rows)
     if (auto e = rows.error())
         return fail<std::vector<StopRecord>>(*e);
     if (!found || !isMarker(row, "[stops]"))
-        return fail<std::vector<StopRecord>>(
-            at(found ? row.line : 1, 1,
-               QStringLiteral("a fare-table file starts with a line [stops]")));
+        return fail<std::vector<StopRecord>>(at(
+            found ? row.line : 1, 1, ToolText::tr("a fare-table file starts with a line [stops]")));
     const int stopsLine = row.line;
 
     auto parsedBlock = readStopBlock(
         rows, "[fares]", stopsLine,
-        at(stopsLine, 1, QStringLiteral("the [stops] block has no [fares] block after it")));
+        at(stopsLine, 1, ToolText::tr("the [stops] block has no [fares] block after it")));
     if (parsedBlock.error)
         return fail<std::vector<StopRecord>>(*parsedBlock.error);
     StopBlock& block = parsedBlock.value;
@@ -280,13 +277,13 @@ Parsed<std::vector<StopRecord>> readTriangleRoute(RowSource& rows)
         const int j = static_cast<int>(triangle.size()) + 1;
         if (j > kFareColumns)
             return fail<std::vector<StopRecord>>(
-                at(row.line, 1, QStringLiteral("more than 150 fare sections")));
+                at(row.line, 1, ToolText::tr("more than 150 fare sections")));
         const qsizetype used = row.usedFields();
         if (used != j)
             return fail<std::vector<StopRecord>>(
                 at(row.line, static_cast<int>(std::min<qsizetype>(used, j)) + 1,
-                   QStringLiteral("the fare triangle is not square: row %1 holds %2 fare(s), it "
-                                  "needs %1 (from sections 1..%1)")
+                   ToolText::tr("the fare triangle is not square: row %1 holds %2 fare(s), it "
+                                "needs %1 (from sections 1..%1)")
                        .arg(j)
                        .arg(used)));
         std::vector<int16_t> fares(static_cast<size_t>(j));
@@ -295,10 +292,10 @@ Parsed<std::vector<StopRecord>> readTriangleRoute(RowSource& rows)
             if (f.text.trimmed().isEmpty())
                 return fail<std::vector<StopRecord>>(
                     at(f.line, i,
-                       QStringLiteral("hole in the fare triangle: no fare from section %1 to %2")
+                       ToolText::tr("hole in the fare triangle: no fare from section %1 to %2")
                            .arg(i)
                            .arg(j)));
-            if (auto e = readInt16(f, i, QStringLiteral("fare"), fares[static_cast<size_t>(i - 1)]))
+            if (auto e = readInt16(f, i, ToolText::tr("fare"), fares[static_cast<size_t>(i - 1)]))
                 return fail<std::vector<StopRecord>>(*e);
         }
         triangle.push_back(std::move(fares));
@@ -308,14 +305,14 @@ Parsed<std::vector<StopRecord>> readTriangleRoute(RowSource& rows)
     const int sections = static_cast<int>(triangle.size());
     if (sections == 0)
         return fail<std::vector<StopRecord>>(
-            at(block.endLine, 1, QStringLiteral("the [fares] block is empty")));
+            at(block.endLine, 1, ToolText::tr("the [fares] block is empty")));
 
     for (size_t c = 0; c < block.columns.size(); ++c) {
         if (block.columns[c] <= sections)
             return fail<std::vector<StopRecord>>(
                 at(block.headerLine, static_cast<int>(c) + 3,
-                   QStringLiteral("fare column %1 is filled from the fare triangle (sections "
-                                  "1..%2); extra columns must lie above %2")
+                   ToolText::tr("fare column %1 is filled from the fare triangle (sections "
+                                "1..%2); extra columns must lie above %2")
                        .arg(block.columns[c])
                        .arg(sections)));
     }
@@ -334,8 +331,8 @@ Parsed<std::vector<StopRecord>> readTriangleRoute(RowSource& rows)
         if (section < 1 || section > sections)
             return fail<std::vector<StopRecord>>(
                 at(block.tickets[r].line, 2,
-                   QStringLiteral("ticket number %1 has no row in the fare triangle (sections "
-                                  "1..%2)")
+                   ToolText::tr("ticket number %1 has no row in the fare triangle (sections "
+                                "1..%2)")
                        .arg(section)
                        .arg(sections)));
         issued[static_cast<size_t>(section)] = true;
@@ -356,23 +353,23 @@ std::optional<InputError> readTapeLine(const CsvRow& row, TapeLine& line)
     const qsizetype used = row.usedFields();
     if (used != 3)
         return at(row.line, static_cast<int>(std::min<qsizetype>(used, 3)) + 1,
-                  QStringLiteral("an announcement line holds three fields: text, link (1 or 0), "
-                                 "sound flag (1..3 or 0); this one holds %1")
+                  ToolText::tr("an announcement line holds three fields: text, link (1 or 0), "
+                               "sound flag (1..3 or 0); this one holds %1")
                       .arg(used));
     const CsvField& text = row.fields[0];
     if (auto problem = announcementProblem(text.text))
         return at(text.line, 1, *problem);
     line.text = text.text;
-    if (auto e = readInt16(row.fields[1], 2, QStringLiteral("link"), line.link))
+    if (auto e = readInt16(row.fields[1], 2, ToolText::tr("link"), line.link))
         return e;
     if (line.link != 0 && line.link != 1)
         return at(row.fields[1].line, 2,
-                  QStringLiteral("link %1 is neither 1 (step the display) nor 0").arg(line.link));
-    if (auto e = readInt16(row.fields[2], 3, QStringLiteral("sound flag"), line.flag))
+                  ToolText::tr("link %1 is neither 1 (step the display) nor 0").arg(line.link));
+    if (auto e = readInt16(row.fields[2], 3, ToolText::tr("sound flag"), line.flag))
         return e;
     if (line.flag < 0 || line.flag > 3)
         return at(row.fields[2].line, 3,
-                  QStringLiteral("sound flag %1 is outside 0..3").arg(line.flag));
+                  ToolText::tr("sound flag %1 is outside 0..3").arg(line.flag));
     return std::nullopt;
 }
 
@@ -411,7 +408,7 @@ template <typename Take> std::optional<InputError> readTapeLines(RowSource& rows
     if (auto e = rows.error())
         return e;
     if (!any)
-        return at(1, 1, QStringLiteral("no announcements"));
+        return at(1, 1, ToolText::tr("no announcements"));
     return std::nullopt;
 }
 

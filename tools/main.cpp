@@ -1,5 +1,6 @@
 // vanta-hy3: the fare-data tool's entry point; the commands live in Hy3Tool.
 #include "tools/Hy3Tool.h"
+#include "tools/ToolText.h"
 
 #include <QCoreApplication>
 #include <cerrno>
@@ -30,6 +31,7 @@ int main(int argc, char** argv)
 {
     holdClosedStandardStreams();
     QCoreApplication app(argc, argv);
+    hy3::installToolTranslation(app);
     QStringList arguments = QCoreApplication::arguments();
     arguments.removeFirst();
     return hy3::finishCommand(hy3::runCommand(arguments), STDOUT_FILENO, STDERR_FILENO);

@@ -266,3 +266,46 @@ TEST(Hy3Exe, GtfsImportReportsOnTheStreamsWithItsExitStatus)
 
     EXPECT_EQ(run({QStringLiteral("gtfs"), feed, out, QStringLiteral("5")}).exitCode, 2);
 }
+
+// The messages follow the locale: Japanese for a Japanese LANG, English otherwise,
+// always with the file and the line.
+TEST(Hy3Exe, MessagesSpeakTheLocalesLanguage)
+{
+    QTemporaryDir dir;
+    const QString bad = dir.filePath(QStringLiteral("bad.csv"));
+    ASSERT_TRUE(writeFile(bad, "停留所名,整理券番号,1\n駅前,x,170\n本町,2,190\n"));
+    const QString out = dir.filePath(QStringLiteral("out.hy3"));
+    auto withLang = [](const char* lang) {
+        return [lang](QProcess& p) {
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.remove(QStringLiteral("LC_ALL"));
+            env.remove(QStringLiteral("LC_MESSAGES"));
+            env.remove(QStringLiteral("LANGUAGE"));
+            env.insert(QStringLiteral("LANG"), QString::fromLatin1(lang));
+            p.setProcessEnvironment(env);
+        };
+    };
+    struct Case
+    {
+        const char* lang;
+        const char* message;
+        const char* helpLine;
+    };
+    const Case cases[] = {
+        {"ja_JP.UTF-8", ":2:2: 整理券番号「x」は数値ではありません",
+         "運賃表示器の系統ファイルを作成・表示します"},
+        {"C.UTF-8", ":2:2: ticket number \"x\" is not a number",
+         "make and read the fare display's route files"},
+        {"en_GB.UTF-8", ":2:2: ticket number \"x\" is not a number",
+         "make and read the fare display's route files"},
+    };
+    for (const Case& c : cases) {
+        const ProcessRun built = run({QStringLiteral("build"), bad, out}, withLang(c.lang));
+        EXPECT_EQ(built.exitCode, 1) << c.lang;
+        EXPECT_EQ(QString::fromUtf8(built.err), bad + QString::fromUtf8(c.message) + u'\n')
+            << c.lang;
+        EXPECT_FALSE(QFile::exists(out)) << c.lang;
+        const ProcessRun help = run({QStringLiteral("--help")}, withLang(c.lang));
+        EXPECT_TRUE(QString::fromUtf8(help.out).contains(QString::fromUtf8(c.helpLine))) << c.lang;
+    }
+}

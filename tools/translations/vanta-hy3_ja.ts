@@ -1,0 +1,456 @@
+<?xml version='1.0' encoding='utf-8'?>
+<TS version="2.1" language="ja_JP">
+<context>
+    <name>ToolText</name>
+    <message>
+        <source>text is neither UTF-8 nor Shift-JIS</source>
+        <translation>文字列が UTF-8 でも Shift-JIS でもありません</translation>
+    </message>
+    <message>
+        <source>%1 "%2" is not a number</source>
+        <translation>%1「%2」は数値ではありません</translation>
+    </message>
+    <message>
+        <source>%1 %2 is outside -32768..32767</source>
+        <translation>%1 %2 が -32768..32767 の範囲外です</translation>
+    </message>
+    <message>
+        <source>%1 %2 holds %3, which Shift-JIS (code page 932) cannot hold</source>
+        <translation>%1 %2 に Shift-JIS (コードページ 932) で表せない %3 があります</translation>
+    </message>
+    <message>
+        <source>%1 %2 holds the control character %3, which the display cannot show</source>
+        <translation>%1 %2 に表示器が表示できない制御文字 %3 があります</translation>
+    </message>
+    <message>
+        <source>the first line must be the header: stop name, ticket number, then fare column numbers 1..150</source>
+        <translation>1 行目は見出し行（停留所名、整理券番号、続いて運賃列の番号 1..150）でなければなりません</translation>
+    </message>
+    <message>
+        <source>header %1 is not a fare column number 1..150</source>
+        <translation>見出し %1 は運賃列の番号 1..150 ではありません</translation>
+    </message>
+    <message>
+        <source>fare column %1 is named twice</source>
+        <translation>運賃列 %1 が二度指定されています</translation>
+    </message>
+    <message>
+        <source>more than 301 stops</source>
+        <translation>停留所が 301 を超えています</translation>
+    </message>
+    <message>
+        <source>ticket number is missing</source>
+        <translation>整理券番号がありません</translation>
+    </message>
+    <message>
+        <source>ticket number</source>
+        <translation>整理券番号</translation>
+    </message>
+    <message>
+        <source>value has no fare column in the header line</source>
+        <translation>この値に対応する運賃列が見出し行にありません</translation>
+    </message>
+    <message>
+        <source>fare column %1 value</source>
+        <translation>運賃列 %1 の値</translation>
+    </message>
+    <message>
+        <source>no header line and no stops</source>
+        <translation>見出し行も停留所もありません</translation>
+    </message>
+    <message>
+        <source>%1 stop(s): a route needs at least 2, since section 1 shows row 1 and needs a row after it</source>
+        <translation>停留所が %1 件です。区間 1 は 1 行目を表示し、その次の行が必要なため、系統には 2 件以上必要です</translation>
+    </message>
+    <message>
+        <source>stop name</source>
+        <translation>停留所名</translation>
+    </message>
+    <message>
+        <source>stop name is longer than 65535 bytes</source>
+        <translation>停留所名が 65535 バイトを超えています</translation>
+    </message>
+    <message>
+        <source>announcement</source>
+        <translation>アナウンス</translation>
+    </message>
+    <message>
+        <source>an announcement cannot hold a double quote or a line break</source>
+        <translation>アナウンスには二重引用符も改行も入れられません</translation>
+    </message>
+    <message>
+        <source>a fare-table file starts with a line [stops]</source>
+        <translation>運賃表ファイルは [stops] の行で始まります</translation>
+    </message>
+    <message>
+        <source>the [stops] block has no [fares] block after it</source>
+        <translation>[stops] ブロックの後に [fares] ブロックがありません</translation>
+    </message>
+    <message>
+        <source>more than 150 fare sections</source>
+        <translation>運賃区間が 150 を超えています</translation>
+    </message>
+    <message>
+        <source>the fare triangle is not square: row %1 holds %2 fare(s), it needs %1 (from sections 1..%1)</source>
+        <translation>三角運賃表の形が崩れています。%1 行目の運賃は %2 件ですが、%1 件（区間 1..%1 から）必要です</translation>
+    </message>
+    <message>
+        <source>hole in the fare triangle: no fare from section %1 to %2</source>
+        <translation>三角運賃表に欠けがあります。区間 %1 から %2 までの運賃がありません</translation>
+    </message>
+    <message>
+        <source>fare</source>
+        <translation>運賃</translation>
+    </message>
+    <message>
+        <source>the [fares] block is empty</source>
+        <translation>[fares] ブロックが空です</translation>
+    </message>
+    <message>
+        <source>fare column %1 is filled from the fare triangle (sections 1..%2); extra columns must lie above %2</source>
+        <translation>運賃列 %1 は三角運賃表（区間 1..%2）から埋まります。追加の列は %2 より大きくしてください</translation>
+    </message>
+    <message>
+        <source>ticket number %1 has no row in the fare triangle (sections 1..%2)</source>
+        <translation>整理券番号 %1 に対応する行が三角運賃表（区間 1..%2）にありません</translation>
+    </message>
+    <message>
+        <source>an announcement line holds three fields: text, link (1 or 0), sound flag (1..3 or 0); this one holds %1</source>
+        <translation>アナウンスの行は 3 項目（文、リンク 1 か 0、効果音フラグ 1..3 か 0）ですが、この行は %1 項目です</translation>
+    </message>
+    <message>
+        <source>link</source>
+        <translation>リンク</translation>
+    </message>
+    <message>
+        <source>link %1 is neither 1 (step the display) nor 0</source>
+        <translation>リンク %1 が 1（表示を送る）でも 0 でもありません</translation>
+    </message>
+    <message>
+        <source>sound flag</source>
+        <translation>効果音フラグ</translation>
+    </message>
+    <message>
+        <source>sound flag %1 is outside 0..3</source>
+        <translation>効果音フラグ %1 が 0..3 の範囲外です</translation>
+    </message>
+    <message>
+        <source>no announcements</source>
+        <translation>アナウンスがありません</translation>
+    </message>
+    <message>
+        <source>a folder</source>
+        <translation>フォルダ</translation>
+    </message>
+    <message>
+        <source>a character device</source>
+        <translation>キャラクタデバイス</translation>
+    </message>
+    <message>
+        <source>a block device</source>
+        <translation>ブロックデバイス</translation>
+    </message>
+    <message>
+        <source>a named pipe</source>
+        <translation>名前付きパイプ</translation>
+    </message>
+    <message>
+        <source>a socket</source>
+        <translation>ソケット</translation>
+    </message>
+    <message>
+        <source>not a regular file</source>
+        <translation>通常のファイルではありません</translation>
+    </message>
+    <message>
+        <source>%1: cannot write: %2</source>
+        <translation>%1: 書き込めません: %2</translation>
+    </message>
+    <message>
+        <source>it is a symbolic link loop</source>
+        <translation>シンボリックリンクが循環しています</translation>
+    </message>
+    <message>
+        <source>it is a symbolic link to a missing file</source>
+        <translation>存在しないファイルへのシンボリックリンクです</translation>
+    </message>
+    <message>
+        <source>it is %1, not a regular file</source>
+        <translation>%1であり、通常のファイルではありません</translation>
+    </message>
+    <message>
+        <source>%1: cannot write: not a usable file name</source>
+        <translation>%1: 書き込めません: 使えないファイル名です</translation>
+    </message>
+    <message>
+        <source>%1: cannot read: %2</source>
+        <translation>%1: 読み込めません: %2</translation>
+    </message>
+    <message>
+        <source>not a usable file name</source>
+        <translation>使えないファイル名です</translation>
+    </message>
+    <message>
+        <source>%1 bytes, more than the %2 such a file may have</source>
+        <translation>%1 バイトあり、このファイルの上限 %2 を超えています</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>%1:%2:%3: %4</source>
+        <translation>%1:%2:%3: %4</translation>
+    </message>
+    <message>
+        <source>%1: out of memory</source>
+        <translation>%1: メモリが足りません</translation>
+    </message>
+    <message>
+        <source>%1: %2 byte(s): too short for the 2-byte record count a fare data file starts with</source>
+        <translation>%1: %2 バイトしかなく、運賃データファイルの先頭にある 2 バイトのレコード数にも足りません</translation>
+    </message>
+    <message>
+        <source>%1: record count %2 at byte offset 0 is negative</source>
+        <translation>%1: バイト位置 0 のレコード数 %2 が負です</translation>
+    </message>
+    <message>
+        <source>%1: record count %2 at byte offset 0 is more than 301</source>
+        <translation>%1: バイト位置 0 のレコード数 %2 が 301 を超えています</translation>
+    </message>
+    <message>
+        <source>%1: truncated at byte offset %2: record %3 of %4 is incomplete</source>
+        <translation>%1: バイト位置 %2 で途切れています。%4 件中 %3 件目のレコードが不完全です</translation>
+    </message>
+    <message>
+        <source>%1: warning: record %2 at byte offset %3: the stop name is not valid Shift-JIS; bad bytes show as U+FFFD</source>
+        <translation>%1: 警告: バイト位置 %3 のレコード %2: 停留所名が正しい Shift-JIS ではありません。不正なバイトは U+FFFD で表します</translation>
+    </message>
+    <message>
+        <source>%1: warning: the file holds no records</source>
+        <translation>%1: 警告: レコードがありません</translation>
+    </message>
+    <message>
+        <source>%1: warning: %2 byte(s) after the last record, from byte offset %3, are ignored</source>
+        <translation>%1: 警告: 最後のレコードの後、バイト位置 %3 からの %2 バイトは無視します</translation>
+    </message>
+    <message>
+        <source>a stop table for build</source>
+        <translation>build 用の停留所表</translation>
+    </message>
+    <message>
+        <source>a fare-table route for triangle</source>
+        <translation>triangle 用の運賃表系統</translation>
+    </message>
+    <message>
+        <source>an announcement list for tape</source>
+        <translation>tape 用のアナウンス一覧</translation>
+    </message>
+    <message>
+        <source>%1: warning: the display reads this file as Shift-JIS, but it is UTF-8; convert it with: vanta-hy3 tape %1 %1</source>
+        <translation>%1: 警告: 表示器はこのファイルを Shift-JIS として読みますが、UTF-8 で保存されています。次のコマンドで変換してください: vanta-hy3 tape %1 %1</translation>
+    </message>
+    <message>
+        <source>%1 announcement(s)</source>
+        <translation>アナウンス %1 件</translation>
+    </message>
+    <message>
+        <source>%1 stops</source>
+        <translation>停留所 %1 件</translation>
+    </message>
+    <message>
+        <source>%1 (read as %2)</source>
+        <translation>%1（%2として読み込み）</translation>
+    </message>
+    <message>
+        <source>%1: %2: %3
+</source>
+        <translation>%1: %2: %3
+</translation>
+    </message>
+    <message>
+        <source>vanta-hy3: %1; see vanta-hy3 --help</source>
+        <translation>vanta-hy3: %1。vanta-hy3 --help を参照してください</translation>
+    </message>
+    <message>
+        <source>no command given</source>
+        <translation>コマンドがありません</translation>
+    </message>
+    <message>
+        <source>--encoding needs a value</source>
+        <translation>--encoding に値が必要です</translation>
+    </message>
+    <message>
+        <source>dump has no option %1</source>
+        <translation>dump にオプション %1 はありません</translation>
+    </message>
+    <message>
+        <source>encoding "%1" is none of utf-8-bom, utf-8, shift-jis</source>
+        <translation>文字コード「%1」は utf-8-bom、utf-8、shift-jis のいずれでもありません</translation>
+    </message>
+    <message>
+        <source>dump takes one file</source>
+        <translation>dump にはファイルを 1 つ指定します</translation>
+    </message>
+    <message>
+        <source>check takes one or more files</source>
+        <translation>check にはファイルを 1 つ以上指定します</translation>
+    </message>
+    <message>
+        <source>unknown command "%1"</source>
+        <translation>不明なコマンド「%1」</translation>
+    </message>
+    <message>
+        <source>%1 takes an input and an output file</source>
+        <translation>%1 には入力ファイルと出力ファイルを指定します</translation>
+    </message>
+    <message>
+        <source>standard output: write error: %1
+</source>
+        <translation>標準出力: 書き込みエラー: %1
+</translation>
+    </message>
+    <message>
+        <source>vanta-hy3: make and read the fare display's route files
+
+</source>
+        <translation>vanta-hy3: 運賃表示器の系統ファイルを作成・表示します
+
+</translation>
+    </message>
+    <message>
+        <source>  vanta-hy3 dump [--encoding utf-8-bom|utf-8|shift-jis] FILE.hy3
+      Writes a fare data file as CSV to standard output, by default UTF-8 with a
+      byte-order mark (which spreadsheets open as UTF-8): a header line
+      停留所名,整理券番号,1,2,... then one line per stop with its name, ticket number
+      and fare columns; zero columns at the end of a line are left off.
+      Example: vanta-hy3 dump 120.hy3 &gt; route120.csv
+
+</source>
+        <translation>  vanta-hy3 dump [--encoding utf-8-bom|utf-8|shift-jis] FILE.hy3
+      運賃データファイルを CSV として標準出力に書き出します。既定は BOM 付きの
+      UTF-8 です（表計算ソフトが UTF-8 として開けます）。見出し行
+      停留所名,整理券番号,1,2,... の後、停留所ごとに 1 行、名前・整理券番号・
+      運賃列を書きます。行末の 0 の列は省きます。
+      例: vanta-hy3 dump 120.hy3 &gt; route120.csv
+
+</translation>
+    </message>
+    <message>
+        <source>  vanta-hy3 build IN.csv OUT.hy3
+      Writes a fare data file from such a CSV. The header names the fare column
+      (1..150) of each value, so '停留所名,整理券番号,1,2,3,30' sets columns 1-3 and
+      30. Empty cells are 0; numbers may be full-width (２１０) and carry thousands
+      separators ("1,200"); a route has 2..301 stops.
+      Example: vanta-hy3 build route1.csv 1.hy3
+
+</source>
+        <translation>  vanta-hy3 build IN.csv OUT.hy3
+      その形式の CSV から運賃データファイルを作ります。見出しが各値の運賃列
+      (1..150) を示すので、'停留所名,整理券番号,1,2,3,30' は列 1-3 と 30 を埋め
+      ます。空欄は 0 です。数値は全角 (２１０) でも、桁区切り ("1,200") 付きでも
+      構いません。系統の停留所は 2..301 件です。
+      例: vanta-hy3 build route1.csv 1.hy3
+
+</translation>
+    </message>
+    <message>
+        <source>  vanta-hy3 triangle IN.csv OUT.hy3
+      Builds a route from a triangular fare table. IN.csv holds a line [stops], a stop
+      table as for build whose ticket numbers are the fare sections, a line [fares],
+      then one line per section j with the fares from sections 1..j to section j.
+      At each stop, column k holds the fare from ticket k for every ticket issued so
+      far and 0 for the others.
+      Example: vanta-hy3 triangle route120.csv 120.hy3
+
+</source>
+        <translation>  vanta-hy3 triangle IN.csv OUT.hy3
+      三角運賃表から系統を作ります。IN.csv には [stops] の行、整理券番号が運賃
+      区間である build と同じ停留所表、[fares] の行、続いて区間 j ごとに区間
+      1..j から区間 j までの運賃の行を書きます。各停留所の列 k には、それまでに
+      発行された整理券 k からの運賃が入り、まだ発行されていない券は 0 です。
+      例: vanta-hy3 triangle route120.csv 120.hy3
+
+</translation>
+    </message>
+    <message>
+        <source>  vanta-hy3 tape IN.csv OUTtp.csv
+      Writes an announcement file (Shift-JIS) from lines of text, link (1 steps the
+      fare display), sound flag (1..3 chooses a pre-announcement sound). A first
+      line whose second and third fields are not numbers is a header and skipped.
+      An announcement file saved as UTF-8 is converted to Shift-JIS this way.
+      Example: vanta-hy3 tape announcements120.csv 120tp.csv
+
+</source>
+        <translation>  vanta-hy3 tape IN.csv OUTtp.csv
+      文・リンク (1 で運賃表示を送る)・効果音フラグ (1..3 で前置きの音を選ぶ)
+      の行からアナウンスファイル (Shift-JIS) を作ります。2 項目目と 3 項目目が
+      数値でない最初の行は見出しとして読み飛ばします。UTF-8 で保存された
+      アナウンスファイルもこの方法で Shift-JIS に変換できます。
+      例: vanta-hy3 tape announcements120.csv 120tp.csv
+
+</translation>
+    </message>
+    <message>
+        <source>  vanta-hy3 gtfs FEED --route ROUTE_ID [--trip TRIP_ID] OUT_FOLDER NUMBER
+      Imports one trip pattern of a route of a GTFS-JP feed (a zip archive or a
+      folder) as NUMBER.hy3 and NUMBERtp.csv in OUT_FOLDER: the trip's stops in
+      order, a ticket number for each fare zone the trip enters, the fares of
+      fare_attributes.txt and fare_rules.txt (rules for the route first, then
+      rules for all routes), and a linked announcement "次は、…です。" for every
+      stop after the first. Boarding and alighting in one zone without a rule of
+      its own costs the route's lowest fare. Without --trip the route must run a
+      single trip pattern; otherwise the patterns are listed.
+      Example: vanta-hy3 gtfs feed.zip --route 1001 . 120
+
+</source>
+        <translation>  vanta-hy3 gtfs FEED --route ROUTE_ID [--trip TRIP_ID] OUT_FOLDER NUMBER
+      GTFS-JP フィード (zip アーカイブまたはフォルダ) の路線の運行パターン 1 つを
+      OUT_FOLDER の NUMBER.hy3 と NUMBERtp.csv として取り込みます。便の停留所を
+      順に並べ、便が入る運賃ゾーンごとに整理券番号を付け、fare_attributes.txt と
+      fare_rules.txt の運賃 (その路線の規則を先に、次に全路線の規則) を使い、
+      2 番目以降の停留所ごとにリンク付きのアナウンス「次は、…です。」を作ります。
+      同じゾーン内の乗降で専用の規則がなければ、その路線の最低運賃になります。
+      --trip がなければ、路線の運行パターンは 1 つでなければならず、複数あれば
+      一覧を示します。
+      例: vanta-hy3 gtfs feed.zip --route 1001 . 120
+
+</translation>
+    </message>
+    <message>
+        <source>  vanta-hy3 check IN.csv...
+      Reads each CSV as build, triangle or tape would (a name NNNtp.csv or three
+      fields ending in two numbers or an announcement header mean tape, a line
+      [stops] first means triangle, anything else build) and reports what it holds
+      or its first error, writing no file. It warns when an NNNtp.csv, which the
+      display reads as Shift-JIS, is UTF-8.
+      Example: vanta-hy3 check route120.csv announcements120.csv
+
+</source>
+        <translation>  vanta-hy3 check IN.csv...
+      各 CSV を build・triangle・tape と同じように読み (名前が NNNtp.csv、または
+      2 つの数値で終わる 3 項目の行、またはアナウンスの見出しなら tape、先頭が
+      [stops] の行なら triangle、それ以外は build)、内容か最初の誤りを報告します。
+      ファイルは書きません。表示器が Shift-JIS として読む NNNtp.csv が UTF-8 なら
+      警告します。
+      例: vanta-hy3 check route120.csv announcements120.csv
+
+</translation>
+    </message>
+    <message>
+        <source>Input CSV may be UTF-8 (with or without a byte-order mark) or Shift-JIS, at most
+64 MiB. Errors read FILE:LINE:COLUMN: what, where COLUMN counts fields from 1;
+nothing is written then. Outputs are replaced whole or not at all and must be
+regular files (a symbolic link to one is followed). Exit status: 0 done, 1 refused
+input or failed write, 2 wrong usage. vanta-hy3 --version shows the version.
+</source>
+        <translation>入力 CSV は UTF-8 (BOM の有無は問いません) か Shift-JIS で、64 MiB までです。
+誤りは「ファイル:行:列: 内容」の形で示し (列は 1 から数える項目番号)、そのときは
+何も書きません。出力は丸ごと置き換えるか全く変えないかのどちらかで、通常の
+ファイルでなければなりません (それを指すシンボリックリンクはたどります)。
+終了ステータス: 0 完了、1 入力の拒否または書き込みの失敗、2 使い方の誤り。
+vanta-hy3 --version で版を表示します。
+</translation>
+    </message>
+</context>
+</TS>
