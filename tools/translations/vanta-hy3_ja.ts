@@ -392,32 +392,6 @@
 </translation>
     </message>
     <message>
-        <source>  vanta-hy3 gtfs FEED --route ROUTE_ID [--trip TRIP_ID] OUT_FOLDER NUMBER
-      Imports one trip pattern of a route of a GTFS-JP feed (a zip archive or a
-      folder) as NUMBER.hy3 and NUMBERtp.csv in OUT_FOLDER: the trip's stops in
-      order, a ticket number for each fare zone the trip enters, the fares of
-      fare_attributes.txt and fare_rules.txt (rules for the route first, then
-      rules for all routes), and a linked announcement "次は、…です。" for every
-      stop after the first. Boarding and alighting in one zone without a rule of
-      its own costs the route's lowest fare. Without --trip the route must run a
-      single trip pattern; otherwise the patterns are listed.
-      Example: vanta-hy3 gtfs feed.zip --route 1001 . 120
-
-</source>
-        <translation>  vanta-hy3 gtfs FEED --route ROUTE_ID [--trip TRIP_ID] OUT_FOLDER NUMBER
-      GTFS-JP フィード (zip アーカイブまたはフォルダ) の路線の運行パターン 1 つを
-      OUT_FOLDER の NUMBER.hy3 と NUMBERtp.csv として取り込みます。便の停留所を
-      順に並べ、便が入る運賃ゾーンごとに整理券番号を付け、fare_attributes.txt と
-      fare_rules.txt の運賃 (その路線の規則を先に、次に全路線の規則) を使い、
-      2 番目以降の停留所ごとにリンク付きのアナウンス「次は、…です。」を作ります。
-      同じゾーン内の乗降で専用の規則がなければ、その路線の最低運賃になります。
-      --trip がなければ、路線の運行パターンは 1 つでなければならず、複数あれば
-      一覧を示します。
-      例: vanta-hy3 gtfs feed.zip --route 1001 . 120
-
-</translation>
-    </message>
-    <message>
         <source>  vanta-hy3 check IN.csv...
       Reads each CSV as build, triangle or tape would (a name NNNtp.csv or three
       fields ending in two numbers or an announcement header mean tape, a line
@@ -438,19 +412,358 @@
 </translation>
     </message>
     <message>
+        <source>%1 takes no value</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>%1 needs a value</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>--on-conflict takes lowest, highest or refuse, not "%1"</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>--missing-fare takes a fare of 0 to 32767 yen, not "%1"</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>--numbering takes fares or zones, not "%1"</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>gtfs has no option %1</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>gtfs takes --list or --all, not both</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>--list and --all take every route; leave out --route and --trip</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>gtfs --list takes a feed</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>gtfs --all takes a feed and an output folder</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>gtfs needs --route ROUTE_ID or --trip TRIP_ID (--list shows them), or --all</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>gtfs takes a feed, an output folder and a route number</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>%1: warning: %2 ticket numbers; the display shows the fares of tickets 1..24</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>%1: trip %2, %3 stops, %4 ticket number(s)</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>, %1 yen (the lowest fare) within one zone</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>route %1: %2 trip pattern(s)
+</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>  --trip %1  %2 stops, %3 → %4, %5 trip(s)
+</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>%1 route(s), %2 trip pattern(s)
+</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>no route number 1..99999 is left for it</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>route %1, trip %2: refused: %3</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>refused: %1</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>imported</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>%1 (route %2)
+</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>%1 of %2 trip pattern(s) imported into %3</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>; the most ticket numbers: %1 (%2)</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>; index: %1
+</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>route number "%1" is not 1 to 5 digits</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>%1: cannot write: not a folder</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>
+%1: %2 announcement(s)
+%3: timetable of %4 stops
+</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>  vanta-hy3 gtfs FEED --list
+  vanta-hy3 gtfs FEED --route ROUTE_ID [--trip TRIP_ID] [OPTIONS] OUT_FOLDER NUMBER
+  vanta-hy3 gtfs FEED --all [OPTIONS] OUT_FOLDER
+      Reads a GTFS-JP feed (a zip archive or a folder). --list prints its routes
+      and trip patterns with the trip id to pass as --trip. Otherwise one trip
+      pattern becomes NUMBER.hy3, NUMBERtp.csv and the timetable NUMBERtt.csv in
+      OUT_FOLDER, or, with --all, every pattern of every route, numbered by
+      route_short_name where it is 1 to 5 digits and unique, with index.csv beside
+      them. Stops take their station's name, or their own without a platform
+      suffix; consecutive stops share a ticket number while their fares to every
+      later stop agree; fares come from fare_attributes.txt and fare_rules.txt.
+      Options: --on-conflict lowest|highest (two fares for one pair of zones),
+      --missing-fare YEN (a pair of zones without a fare), --no-fares (names,
+      a ticket number per stop and announcements only), --numbering zones (a
+      ticket number per fare zone entered). --all exits 0 when every pattern was
+      imported, 3 when some were and 1 when none was.
+      Example: vanta-hy3 gtfs feed.zip --route 1001 --trip 1001_0800 . 120
+
+</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
         <source>Input CSV may be UTF-8 (with or without a byte-order mark) or Shift-JIS, at most
 64 MiB. Errors read FILE:LINE:COLUMN: what, where COLUMN counts fields from 1;
 nothing is written then. Outputs are replaced whole or not at all and must be
 regular files (a symbolic link to one is followed). Exit status: 0 done, 1 refused
-input or failed write, 2 wrong usage. vanta-hy3 --version shows the version.
+input or failed write, 2 wrong usage, 3 some of gtfs --all imported. vanta-hy3
+--version shows the version.
 </source>
-        <translation>入力 CSV は UTF-8 (BOM の有無は問いません) か Shift-JIS で、64 MiB までです。
-誤りは「ファイル:行:列: 内容」の形で示し (列は 1 から数える項目番号)、そのときは
-何も書きません。出力は丸ごと置き換えるか全く変えないかのどちらかで、通常の
-ファイルでなければなりません (それを指すシンボリックリンクはたどります)。
-終了ステータス: 0 完了、1 入力の拒否または書き込みの失敗、2 使い方の誤り。
-vanta-hy3 --version で版を表示します。
-</translation>
+        <translation type="unfinished" />
+    </message>
+</context>
+<context>
+    <name>hy3::GtfsCatalog::Data</name>
+    <message>
+        <source>the feed has no such file</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>the header has no column %1</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>the feed has no fares: there is no such file; --no-fares imports its stops and announcements without them</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>fare_id is empty</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>fare %1 is in currency_type %2: the display shows yen, so only JPY fares can be imported</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>price %1 of fare %2 is not a whole number of yen</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>price %1 of fare %2 is more than a fare cell holds (32767)</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>fare_id %1 is defined twice, first at row %2</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>the feed has no fares: the file lists none; --no-fares imports its stops and announcements without them</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>there is no route_id %1</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>stop %1 has an empty stop_name</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>trip %1 runs route %2, not %3</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>trip %1 runs route %2, which is not in %3</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>there is no trip_id %1</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>route %1 has no trips</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>stop_sequence %1 is not a whole number</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>more than %1 stop times for the trips to import: more than the import holds; import one route at a time with --route</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>trip %1 has more than 301 stops</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>trip %1 has no stops</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>trip %1 has 1 stop; a route needs at least 2</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>trip %1 has stop_sequence %2 twice (rows %3 and %4)</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>stop_id %1 is not in %2</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>warning: there is no such file; the feed's one fare, %1 yen, applies to every trip</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>the feed has no fare rules: there is no such file, so no fare applies to any route; --no-fares imports its stops and announcements without them</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>fare_id %1 is not in %2</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>no trip of route %1 has stops</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>%1 (%2 → %3, %4 stops, %5 trip(s))</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>and %1 more (--list shows them all)</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>route %1 runs %2 trip patterns; choose one with --trip: %3</source>
+        <translation type="unfinished" />
+    </message>
+</context>
+<context>
+    <name>hy3::PatternImport</name>
+    <message>
+        <source>warning: %1</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>%1, which has no zone_id</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>zone %1 (%2)</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>; the trip passes zone %1 twice (stops %2 and %3), and the feed gives a fare for each pass</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>no fare for route %1 from %2 to %3</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>; --missing-fare YEN writes a fare of your choice there</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>%1; %2 yen written (--missing-fare)</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>all routes</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>route %1</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>fare %1 (%2 yen) for %3 from zone %4 to zone %5 contradicts row %6, fare %7 (%8 yen)</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>; --on-conflict lowest or --on-conflict highest chooses one</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>%1; %2 yen taken (--on-conflict)</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>no fare for route %1 between two of its stops; %2 yen written within one zone (--missing-fare)</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>no fare for route %1 between two of its stops, so boarding and alighting in one zone has no fare either; --missing-fare YEN writes a fare of your choice</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>trip %1 enters more than 150 fare zones, one ticket number each; the fare table has 150 columns</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>trip %1 needs more than 150 ticket numbers; the fare table has 150 columns</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>%1 rule(s) with contains_id for %2 are ignored; only origin and destination zones are used</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>no fare rule applies to route %1</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>trip %1 has times that are not H:MM:SS; they are left empty in the timetable</source>
+        <translation type="unfinished" />
     </message>
 </context>
 </TS>
