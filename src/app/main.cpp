@@ -2,10 +2,10 @@
 #include "companion/QtCompanion.h"
 #include "core/Clock.h"
 #include "shell/Application.h"
+#include "shell/CommandLine.h"
 #include "shell/QtPrompter.h"
 #include "shell/SettingsLocation.h"
 #include "shell/Translations.h"
-#include "shell/VersionText.h"
 #include "shell/frmCtl.h"
 #include "sound/ModuleSpeechEngine.h"
 #include "sound/SdlAudioBackend.h"
@@ -15,44 +15,79 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <string_view>
+#include <algorithm>
+#include <string>
+#include <vector>
 
 namespace {
 
-// --help and --version answer and end; any other argument changes nothing, so
-// Qt's own options (-platform, -style, ...) are not handed on either.
-bool answeredCommandLine(int argc, char** argv)
+// argv[0] without its folder and extension: the model name the messages give.
+std::string programName(const char* argv0)
 {
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view arg = argv[i];
-        if (arg == "--version") {
-            std::printf("Vanta_000 %d.%d.%d\n", kVersionMajor, kVersionMinor, kVersionRevision);
-            return true;
-        }
-        if (arg == "--help") {
-            std::printf("Usage: Vanta_000 [--help | --version]\n"
-                        "The fare display (運賃表示器) of a Japanese route bus and its driver's\n"
-                        "console. Start it in the folder that holds your route data, or choose\n"
-                        "the folders in the options (設定...). It takes no other arguments.\n"
-                        "  --help     show this text and end\n"
-                        "  --version  show the version and end\n");
-            return true;
-        }
+    std::string name = argv0 ? argv0 : "Vanta_000";
+    if (const auto slash = name.find_last_of('/'); slash != std::string::npos)
+        name.erase(0, slash + 1);
+    if (const auto dot = name.find_last_of('.'); dot != std::string::npos && dot > 0)
+        name.erase(dot);
+    return name.empty() ? std::string("Vanta_000") : name;
+}
+
+// While the QApplication is made, Qt's own lines are held back: when no
+// display opens Qt would print several and abort, and one line of ours says it
+// instead. On success they are passed on as they came.
+std::string g_programName;
+QtMessageHandler g_previousHandler = nullptr;
+struct HeldMessage
+{
+    QtMsgType type;
+    const char* file; // Qt's context strings are static
+    int line;
+    const char* function;
+    const char* category;
+    QString text;
+};
+std::vector<HeldMessage>* g_heldMessages = nullptr;
+
+void holdWhileStarting(QtMsgType type, const QMessageLogContext& context, const QString& text)
+{
+    if (type == QtFatalMsg) {
+        std::fputs(noDisplayMessage(g_programName).c_str(), stderr);
+        std::fflush(stderr);
+        std::_Exit(1);
     }
-    return false;
+    if (g_heldMessages)
+        g_heldMessages->push_back(
+            {type, context.file, context.line, context.function, context.category, text});
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (answeredCommandLine(argc, argv))
+    g_programName = programName(argc > 0 ? argv[0] : nullptr);
+    const CommandLineAnswer answer =
+        answerCommandLine(g_programName, std::vector<std::string>(argv + std::min(argc, 1), argv + argc));
+    if (answer.action == CommandLineAnswer::Action::Print) {
+        std::fputs(answer.text.c_str(), stdout);
         return 0;
+    }
+    if (answer.action == CommandLineAnswer::Action::Refuse) {
+        std::fputs(answer.text.c_str(), stderr);
+        return 2;
+    }
     // A write past a file-size limit then fails with its error, which the save
     // reports, instead of killing the program.
     std::signal(SIGXFSZ, SIG_IGN);
     int qtArgc = 1;
+    std::vector<HeldMessage> held;
+    g_heldMessages = &held;
+    g_previousHandler = qInstallMessageHandler(holdWhileStarting);
     QApplication app(qtArgc, argv);
+    qInstallMessageHandler(g_previousHandler);
+    g_heldMessages = nullptr;
+    for (const HeldMessage& m : held)
+        qt_message_output(m.type, QMessageLogContext(m.file, m.line, m.function, m.category),
+                          m.text);
     // The screen faces the panels are designed in, mapped to Debian's IPA faces.
     QFont::insertSubstitution(QStringLiteral("ＭＳ ゴシック"), QStringLiteral("IPAGothic"));
     QFont::insertSubstitution(QStringLiteral("ＭＳ 明朝"), QStringLiteral("IPAMincho"));
