@@ -12,6 +12,7 @@
 #include "panel/BacklightButtons.h"
 #include "panel/SetPlgin.h"
 #include "panel/TicketPreviewPane.h"
+#include "shell/DesktopWindow.h"
 #include "shell/Form1.h"
 #include "shell/ModelDefaults.h"
 #include "shell/PanelBridge.h"
@@ -144,24 +145,32 @@ void Application::start()
     m_form1->update();           // 9
     LoadIni();                   // 10
     m_form1->show();
+    // Stored positions from another screen layout or scale must not leave a window out of reach.
+    desktopwindow::keepReachable(*m_form1);
+    desktopwindow::keepReachable(*m_ctl);
 }
 
 void Application::placeCtlAtBottomRight()
 {
-    // The whole screen, not the work area.
-    const QRect screen = QGuiApplication::primaryScreen()->geometry();
-    const QSize outer = m_ctl->frameGeometry().size();
-    const QPoint placed(screen.right() + 1 - outer.width(), screen.bottom() + 1 - outer.height());
-    m_ctl->move(placed);
-    // A window manager frames the panel only after it is shown, so the outer size
-    // read here may still lack the frame: place it once more when the frame is known,
-    // unless something (the settings file) has moved it meanwhile.
-    QTimer::singleShot(300, m_ctl.get(), [this, placed, outer] {
-        if (m_ctl->pos() != placed || m_ctl->frameGeometry().size() == outer)
-            return;
-        const QRect s = QGuiApplication::primaryScreen()->geometry();
-        const QSize framed = m_ctl->frameGeometry().size();
-        m_ctl->move(s.right() + 1 - framed.width(), s.bottom() + 1 - framed.height());
+    // The whole screen, not the work area; the outer edge, frame included.
+    const auto place = [this] {
+        const QRect screen = QGuiApplication::primaryScreen()->geometry();
+        const QMargins frame = desktopwindow::frameMargins(*m_ctl);
+        const QSize outer = m_ctl->size().grownBy(frame);
+        desktopwindow::moveClientTo(*m_ctl,
+                                    {screen.right() + 1 - outer.width() + frame.left(),
+                                     screen.bottom() + 1 - outer.height() + frame.top()});
+        return frame;
+    };
+    const QMargins unframed = place();
+    const QPoint placed = desktopwindow::clientPosition(*m_ctl);
+    // A window manager frames the panel only after it is shown, so the frame
+    // known here may still be missing: place it once more when the frame is
+    // known, unless something (the settings file) has moved it meanwhile.
+    QTimer::singleShot(300, m_ctl.get(), [this, place, placed, unframed] {
+        if (desktopwindow::clientPosition(*m_ctl) == placed &&
+            desktopwindow::frameMargins(*m_ctl) != unframed)
+            place();
     });
 }
 

@@ -7,6 +7,7 @@
 #include "panel/TicketCaptions.h"
 #include "panel/SetPlgin.h"
 #include "panel/TicketPreviewPane.h"
+#include "shell/DesktopWindow.h"
 #include "shell/Form1.h"
 #include "shell/frmCtl.h"
 #include "ui/frmOption.h"
@@ -199,17 +200,17 @@ int32_t OptionHooksBridge::SetPlgin(const QString& path)
 
 QPointF CtrlPanelBridge::windowPos() const
 {
-    return m_ctl.frameGeometry().topLeft();
+    return desktopwindow::clientPosition(m_ctl);
 }
 
 void CtrlPanelBridge::moveWindowLeft(int px)
 {
-    m_ctl.move(px, m_ctl.frameGeometry().top());
+    desktopwindow::moveClientTo(m_ctl, {px, desktopwindow::clientPosition(m_ctl).y()});
 }
 
 void CtrlPanelBridge::moveWindowTop(int px)
 {
-    m_ctl.move(m_ctl.frameGeometry().left(), px);
+    desktopwindow::moveClientTo(m_ctl, {desktopwindow::clientPosition(m_ctl).x(), px});
 }
 
 int16_t CtrlPanelBridge::sliderValue(int index) const
@@ -259,12 +260,12 @@ void CtrlPanelBridge::entryFrameDoubleClick(int16_t index)
 
 QPointF Form1Position::windowPos() const
 {
-    return m_form1.frameGeometry().topLeft();
+    return desktopwindow::clientPosition(m_form1);
 }
 
 void Form1Position::moveTo(int leftPx, int topPx)
 {
-    m_form1.move(leftPx, topPx);
+    desktopwindow::moveClientTo(m_form1, {leftPx, topPx});
 }
 
 void PlginPageBridge::setPropertyLines(const QStringList& lines)

@@ -15,20 +15,21 @@ namespace {
 const QString kCtlTitle = QStringLiteral("集中操作盤");
 const QString kOptionsTitle = QStringLiteral("オプション");
 const QString kDigitSettingsTitle = QStringLiteral("表示設定");
-const QPoint kCtlOrigin(1280 - 353, 1024 - 173);
 const QRect kStrip(34, 23, 35, 192);
 const QRect kFirstCell(124, 40, 76, 29);
 
+// On the operation panel, from its client area's top-left corner.
 QPoint keyCentre(int key)
 {
     static const QPoint digits[10] = {{22, 121}, {22, 93}, {54, 93}, {86, 93}, {22, 65},
                                       {54, 65},  {86, 65}, {22, 38}, {54, 38}, {86, 38}};
     const QPoint topLeft = key < 10 ? digits[key] : (key == 10 ? QPoint(54, 121) : QPoint(86, 121));
-    return kCtlOrigin + topLeft + QPoint(15, 13);
+    return topLeft + QPoint(15, 13);
 }
 
-const QPoint kDataForward = kCtlOrigin + QPoint(182 + 23, 33 + 25);
-const QPoint kSettings = kCtlOrigin + QPoint(230 + 28, 149 + 10);
+const QPoint kDataForward(182 + 23, 33 + 25);
+const QPoint kSettings(230 + 28, 149 + 10);
+const QPoint kReset(22 + 46, 150 + 10);
 
 bool uniform(const QImage& image)
 {
@@ -39,7 +40,8 @@ bool uniform(const QImage& image)
     return true;
 }
 
-class OptionsE2e : public ::testing::Test
+// On a bare X server and under openbox.
+class OptionsE2e : public ::testing::TestWithParam<Desktop>
 {
 protected:
     void SetUp() override
@@ -55,12 +57,15 @@ protected:
             route.push_back(s);
         }
         ASSERT_TRUE(writeBytes(data.filePath(QStringLiteral("7.hy3")), writeFareFile(route)));
-        ASSERT_TRUE(xvfb.ok());
-        x = std::make_unique<X11Client>(xvfb.display());
-        program = std::make_unique<ProgramUnderTest>(xvfb.display(), data.path());
+        ASSERT_TRUE(session.ok());
+        x = &session.x();
+        program = std::make_unique<ProgramUnderTest>(session.display(), data.path());
         ASSERT_TRUE(program->started());
-        ASSERT_TRUE(x->waitForWindow(kCtlTitle));
-        pause(500);
+        const auto ctl = x->waitForWindow(kCtlTitle);
+        ASSERT_TRUE(ctl);
+        ctlWindow = *ctl;
+        pause(800); // placed again once framed
+        ctlOrigin = x->geometry(ctlWindow).topLeft();
     }
 
     static void pause(int ms)
@@ -72,6 +77,7 @@ protected:
         x->click(p);
         pause(150);
     }
+    void pressOnCtl(QPoint p) { press(ctlOrigin + p); }
     QImage strip() { return x->grab(kStrip); }
 
     // The strip once it has stood still for a moment.
@@ -91,18 +97,20 @@ protected:
     }
 
     QTemporaryDir data;
-    XvfbServer xvfb;
-    std::unique_ptr<X11Client> x;
+    DesktopSession session{GetParam()};
+    X11Client* x = nullptr;
     std::unique_ptr<ProgramUnderTest> program;
+    XWindowId ctlWindow = 0;
+    QPoint ctlOrigin;
 };
 
-TEST_F(OptionsE2e, SettingsOpensTheDialogModallyAndOkBringsTheStopBack)
+TEST_P(OptionsE2e, SettingsOpensTheDialogModallyAndOkBringsTheStopBack)
 {
-    press(keyCentre(10)); // 系統
-    press(keyCentre(7));
-    press(keyCentre(11)); // 区間
-    press(keyCentre(1));
-    press(kCtlOrigin + QPoint(22 + 46, 150 + 10)); // リセット
+    pressOnCtl(keyCentre(10)); // 系統
+    pressOnCtl(keyCentre(7));
+    pressOnCtl(keyCentre(11)); // 区間
+    pressOnCtl(keyCentre(1));
+    pressOnCtl(kReset);
     // The first stop's fares show once the lamp test, which lights every
     // segment, is over: the first cell then has lit and unlit segments.
     const QRgb lit = argbFromColorref(0x72D2F8);
@@ -125,14 +133,14 @@ TEST_F(OptionsE2e, SettingsOpensTheDialogModallyAndOkBringsTheStopBack)
     const QImage firstStop = settledStrip();
     ASSERT_FALSE(uniform(firstStop)) << "no stop name on the strip";
 
-    press(kSettings);
+    pressOnCtl(kSettings);
     const auto dialog = x->waitForWindow(kOptionsTitle);
     ASSERT_TRUE(dialog) << "the options dialog did not open";
     const QRect placed = x->geometry(*dialog);
     EXPECT_EQ(placed.size(), QSize(638, 374));
 
     // Neither other window takes input while it is open.
-    press(kDataForward);
+    pressOnCtl(kDataForward);
     x->doubleClick(kFirstCell.center());
     pause(700);
     EXPECT_FALSE(x->windowExists(kDigitSettingsTitle)) << "the display took a double click";
@@ -147,7 +155,7 @@ TEST_F(OptionsE2e, SettingsOpensTheDialogModallyAndOkBringsTheStopBack)
         << "the stop name did not come back";
 
     // Bold glyphs take effect when the strip draws the name again after OK.
-    press(kSettings);
+    pressOnCtl(kSettings);
     const auto again = x->waitForWindow(kOptionsTitle);
     ASSERT_TRUE(again);
     const QPoint origin = x->geometry(*again).topLeft();
@@ -162,11 +170,14 @@ TEST_F(OptionsE2e, SettingsOpensTheDialogModallyAndOkBringsTheStopBack)
     EXPECT_NE(bold, firstStop) << "the name was not drawn again in bold";
 
     // Both windows take input again.
-    press(kDataForward);
+    pressOnCtl(kDataForward);
     EXPECT_TRUE(
         waitUntil([&] { return strip() != bold && !uniform(strip()); }, std::chrono::seconds(5)))
         << "the route did not step after OK";
     EXPECT_FALSE(x->windowExists(kDigitSettingsTitle));
 }
+
+INSTANTIATE_TEST_SUITE_P(Desktops, OptionsE2e, ::testing::Values(Desktop::Bare, Desktop::Openbox),
+                         [](const auto& info) { return std::string(desktopName(info.param)); });
 
 } // namespace

@@ -24,7 +24,7 @@ const QString kPanelTitle = QStringLiteral("ミルテ - 型番:Vanta_000");
 const QString kCtlTitle = QStringLiteral("集中操作盤");
 const QString kExitTitle = QStringLiteral("ミルテの終了確認");
 const QPoint kPanelAt(40, 60);
-const QPoint kCtlAt(500, 300);
+const QPoint kCtlAt(700, 400); // clear of the panel, with a frame too
 constexpr uint32_t kLabelRed = 0x0000FF;
 constexpr uint32_t kLitGreen = 0x00FF00;
 
@@ -67,7 +67,8 @@ QByteArray contents(const QString& path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-class SettingsE2e : public ::testing::Test
+// On a bare X server and under openbox.
+class SettingsE2e : public ::testing::TestWithParam<Desktop>
 {
 protected:
     void SetUp() override
@@ -84,10 +85,10 @@ protected:
         fares = route.front();
 
         stored = layoutOf(storedSettings(data.path()));
-        ASSERT_TRUE(xvfb.ok());
-        x = std::make_unique<X11Client>(xvfb.display());
+        ASSERT_TRUE(session.ok());
+        x = &session.x();
         program = std::make_unique<ProgramUnderTest>(
-            xvfb.display(), QString(), [this](const QString& folder) {
+            session.display(), QString(), [this](const QString& folder) {
                 settingsPath = folder + QStringLiteral("/Vanta_000.in4");
                 QFile f(settingsPath);
                 ASSERT_TRUE(f.open(QIODevice::WriteOnly) && f.write(stored) == stored.size());
@@ -111,14 +112,14 @@ protected:
     StopRecord fares;
     QByteArray stored;
     QString settingsPath;
-    XvfbServer xvfb;
-    std::unique_ptr<X11Client> x;
+    DesktopSession session{GetParam()};
+    X11Client* x = nullptr;
     std::unique_ptr<ProgramUnderTest> program;
     XWindowId panelWindow = 0;
     XWindowId ctlWindow = 0;
 };
 
-TEST_F(SettingsE2e, AStoredFileSetsThePanelsAndClosingWritesItBack)
+TEST_P(SettingsE2e, AStoredFileSetsThePanelsAndClosingWritesItBack)
 {
     EXPECT_EQ(x->geometry(panelWindow), QRect(kPanelAt, QSize(630, 240)));
     EXPECT_EQ(x->geometry(ctlWindow), QRect(kCtlAt, QSize(353, 173)));
@@ -170,5 +171,8 @@ TEST_F(SettingsE2e, AStoredFileSetsThePanelsAndClosingWritesItBack)
     EXPECT_TRUE(written == stored) << "the settings written back differ from offset " << at << " ("
                                    << stored.size() - at << " bytes before the end)";
 }
+
+INSTANTIATE_TEST_SUITE_P(Desktops, SettingsE2e, ::testing::Values(Desktop::Bare, Desktop::Openbox),
+                         [](const auto& info) { return std::string(desktopName(info.param)); });
 
 } // namespace

@@ -17,15 +17,15 @@ const QString kPanelTitle = QStringLiteral("ミルテ - 型番:Vanta_000");
 const QString kCtlTitle = QStringLiteral("集中操作盤");
 const QString kExitTitle = QStringLiteral("ミルテの終了確認");
 
-class ShellE2e : public ::testing::Test
+// Each test runs on a bare X server and again under openbox.
+class ShellE2e : public ::testing::TestWithParam<Desktop>
 {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(xvfb.ok()) << "Xvfb did not start";
-        x = std::make_unique<X11Client>(xvfb.display());
-        ASSERT_TRUE(x->ok());
-        program = std::make_unique<ProgramUnderTest>(xvfb.display());
+        ASSERT_TRUE(session.ok()) << "the X server or its window manager did not start";
+        x = &session.x();
+        program = std::make_unique<ProgramUnderTest>(session.display());
         ASSERT_TRUE(program->started());
         auto panel = x->waitForWindow(kPanelTitle);
         auto ctl = x->waitForWindow(kCtlTitle);
@@ -36,23 +36,30 @@ protected:
         waitUntil([] { return false; }, std::chrono::milliseconds(500));
     }
 
-    XvfbServer xvfb;
-    std::unique_ptr<X11Client> x;
+    DesktopSession session{GetParam()};
+    X11Client* x = nullptr;
     std::unique_ptr<ProgramUnderTest> program;
     XWindowId panelWindow = 0;
     XWindowId ctlWindow = 0;
 };
 
-TEST_F(ShellE2e, WindowsArePlacedInTheScreenCorners)
+TEST_P(ShellE2e, WindowsArePlacedInTheScreenCorners)
 {
     EXPECT_EQ(x->geometry(panelWindow), QRect(0, 0, 630, 240));
-    const QRect ctl = x->geometry(ctlWindow);
-    EXPECT_EQ(ctl.size(), QSize(353, 173));
-    // No window manager here: the outer size is the client size.
-    EXPECT_EQ(ctl.bottomRight(), QPoint(1279, 1023));
+    EXPECT_EQ(x->frameGeometry(panelWindow), QRect(0, 0, 630, 240)) << "the panel got a frame";
+    EXPECT_EQ(x->geometry(ctlWindow).size(), QSize(353, 173));
+    // The operation panel's outer edge, with the frame a window manager adds, in the corner.
+    EXPECT_TRUE(waitUntil([&] { return x->frameGeometry(ctlWindow).bottomRight() ==
+                                       QPoint(1279, 1023); },
+                          std::chrono::seconds(3)))
+        << "outer bottom-right at " << x->frameGeometry(ctlWindow).right() << ","
+        << x->frameGeometry(ctlWindow).bottom();
+    if (GetParam() == Desktop::Openbox) {
+        EXPECT_GT(x->frameGeometry(ctlWindow).height(), 173) << "openbox put no title bar on it";
+    }
 }
 
-TEST_F(ShellE2e, PanelCornersAreCutAndCellsAreBlank)
+TEST_P(ShellE2e, PanelCornersAreCutAndCellsAreBlank)
 {
     const QImage screen = x->grabScreen();
     const QRgb root = qRgb(0, 0, 0);
@@ -80,7 +87,7 @@ TEST_F(ShellE2e, PanelCornersAreCutAndCellsAreBlank)
     }
 }
 
-TEST_F(ShellE2e, AnsweringNoKeepsRunningAndYesEndsWithStatusZero)
+TEST_P(ShellE2e, AnsweringNoKeepsRunningAndYesEndsWithStatusZero)
 {
     x->requestClose(ctlWindow);
     auto box = x->waitForWindow(kExitTitle);
@@ -106,11 +113,14 @@ TEST_F(ShellE2e, AnsweringNoKeepsRunningAndYesEndsWithStatusZero)
 namespace {
 
 // The sound library must not swallow SIGTERM: a session's logout has to end the program.
-TEST_F(ShellE2e, EndsOnTermination)
+TEST_P(ShellE2e, EndsOnTermination)
 {
     program->process().terminate();
     EXPECT_TRUE(program->process().waitForFinished(5000)) << "SIGTERM did not end the program";
 }
+
+INSTANTIATE_TEST_SUITE_P(Desktops, ShellE2e, ::testing::Values(Desktop::Bare, Desktop::Openbox),
+                         [](const auto& info) { return std::string(desktopName(info.param)); });
 
 } // namespace
 

@@ -15,7 +15,10 @@
 #include <fcntl.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
+#include <string>
+#include <string_view>
 #include <unistd.h>
+#include <vector>
 
 XvfbServer::XvfbServer(QSize screen) : m_size(screen)
 {
@@ -66,6 +69,123 @@ XvfbServer::~XvfbServer()
     }
 }
 
+namespace {
+
+// Forks and execs argv with the environment additions env (NAME=VALUE); the
+// child ends with its parent. Everything is built before fork: the child only execs.
+pid_t spawnQuietly(const std::vector<std::string>& argv, const std::vector<std::string>& env)
+{
+    std::vector<char*> args;
+    for (const std::string& a : argv)
+        args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    // The environment: ours, with the names env gives replaced.
+    std::vector<char*> envp;
+    for (char** e = environ; *e; ++e) {
+        const std::string_view entry = *e;
+        const auto name = entry.substr(0, entry.find('=') + 1);
+        bool replaced = false;
+        for (const std::string& given : env)
+            replaced = replaced || std::string_view(given).substr(0, name.size()) == name;
+        if (!replaced)
+            envp.push_back(*e);
+    }
+    for (const std::string& given : env)
+        envp.push_back(const_cast<char*>(given.c_str()));
+    envp.push_back(nullptr);
+    const pid_t parent = getpid();
+    const pid_t pid = fork();
+    if (pid == 0) {
+        prctl(PR_SET_PDEATHSIG, SIGTERM);
+        if (getppid() != parent)
+            _exit(127);
+        const int devnull = open("/dev/null", O_WRONLY);
+        dup2(devnull, 1);
+        dup2(devnull, 2);
+        execvpe(args[0], args.data(), envp.data());
+        _exit(127);
+    }
+    return pid;
+}
+
+// The window _NET_SUPPORTING_WM_CHECK names on w, or 0.
+Window supportingWmCheck(Display* dpy, Window w)
+{
+    const Atom check = XInternAtom(dpy, "_NET_SUPPORTING_WM_CHECK", False);
+    Atom type;
+    int format;
+    unsigned long items, after;
+    unsigned char* data = nullptr;
+    Window found = 0;
+    if (XGetWindowProperty(dpy, w, check, 0, 1, False, XA_WINDOW, &type, &format, &items, &after,
+                           &data) == Success &&
+        data) {
+        if (items == 1 && format == 32)
+            found = *reinterpret_cast<Window*>(data);
+        XFree(data);
+    }
+    return found;
+}
+
+} // namespace
+
+Openbox::Openbox(const QString& display)
+{
+    if (!m_home.isValid())
+        return;
+    const std::string home = m_home.path().toStdString();
+    const std::vector<std::string> env = {
+        "DISPLAY=" + display.toStdString(), "HOME=" + home,
+        "XDG_CONFIG_HOME=" + home + "/config", "XDG_CACHE_HOME=" + home + "/cache",
+        "XDG_DATA_HOME=" + home + "/data", "XDG_STATE_HOME=" + home + "/state"};
+    const pid_t pid = spawnQuietly({"openbox"}, env);
+    if (pid <= 0)
+        return;
+    m_pid = pid;
+    Display* dpy = XOpenDisplay(display.toLocal8Bit().constData());
+    if (!dpy)
+        return;
+    // Ready when the root names a check window that names itself, as EWMH asks.
+    m_ready = waitUntil(
+        [&] {
+            const Window check = supportingWmCheck(dpy, DefaultRootWindow(dpy));
+            return check != 0 && supportingWmCheck(dpy, check) == check;
+        },
+        std::chrono::seconds(10));
+    XCloseDisplay(dpy);
+}
+
+Openbox::~Openbox()
+{
+    if (m_pid > 0) {
+        kill(static_cast<pid_t>(m_pid), SIGTERM);
+        int status = 0;
+        waitpid(static_cast<pid_t>(m_pid), &status, 0);
+    }
+}
+
+const char* desktopName(Desktop desktop)
+{
+    return desktop == Desktop::Openbox ? "Openbox" : "Bare";
+}
+
+DesktopSession::DesktopSession(Desktop desktop, QSize screen)
+    : m_desktop(desktop), m_xvfb(screen)
+{
+    if (!m_xvfb.ok())
+        return;
+    if (desktop == Desktop::Openbox)
+        m_openbox = std::make_unique<Openbox>(m_xvfb.display());
+    m_x = std::make_unique<X11Client>(m_xvfb.display());
+}
+
+DesktopSession::~DesktopSession() = default;
+
+bool DesktopSession::ok() const
+{
+    return m_xvfb.ok() && m_x && m_x->ok() && (!m_openbox || m_openbox->ok());
+}
+
 X11Client::X11Client(const QString& display)
 {
     m_dpy = XOpenDisplay(display.toLocal8Bit().constData());
@@ -109,10 +229,13 @@ std::optional<Window> findTitled(Display* dpy, Window root, const QString& title
     unsigned count = 0;
     if (!XQueryTree(dpy, root, &rootRet, &parent, &children, &count))
         return std::nullopt;
+    // A window manager reparents the program's windows into frames of its own.
     std::optional<Window> found;
     for (unsigned i = 0; i < count && !found; ++i) {
         if (windowTitle(dpy, children[i]) == title && isMapped(dpy, children[i]))
             found = children[i];
+        else if (isMapped(dpy, children[i]))
+            found = findTitled(dpy, children[i], title);
     }
     if (children)
         XFree(children);
@@ -147,6 +270,69 @@ QRect X11Client::geometry(XWindowId window)
     Window child;
     XTranslateCoordinates(m_dpy, window, DefaultRootWindow(m_dpy), 0, 0, &x, &y, &child);
     return {x, y, a.width, a.height};
+}
+
+QRect X11Client::frameGeometry(XWindowId window)
+{
+    const QRect client = geometry(window);
+    const Atom extents = XInternAtom(m_dpy, "_NET_FRAME_EXTENTS", False);
+    Atom type;
+    int format;
+    unsigned long items, after;
+    unsigned char* data = nullptr;
+    QRect frame = client;
+    if (XGetWindowProperty(m_dpy, window, extents, 0, 4, False, XA_CARDINAL, &type, &format,
+                           &items, &after, &data) == Success &&
+        data) {
+        if (items == 4 && format == 32) {
+            const long* e = reinterpret_cast<long*>(data); // left, right, top, bottom
+            frame = client.adjusted(static_cast<int>(-e[0]), static_cast<int>(-e[2]),
+                                    static_cast<int>(e[1]), static_cast<int>(e[3]));
+        }
+        XFree(data);
+    }
+    return frame;
+}
+
+QStringList X11Client::atomProperty(XWindowId window, const char* property)
+{
+    Atom type;
+    int format;
+    unsigned long items, after;
+    unsigned char* data = nullptr;
+    QStringList names;
+    if (XGetWindowProperty(m_dpy, window, XInternAtom(m_dpy, property, False), 0, 64, False,
+                           XA_ATOM, &type, &format, &items, &after, &data) == Success &&
+        data) {
+        const Atom* atoms = reinterpret_cast<Atom*>(data);
+        for (unsigned long i = 0; i < items; ++i) {
+            char* name = XGetAtomName(m_dpy, atoms[i]);
+            if (name) {
+                names.append(QString::fromLatin1(name));
+                XFree(name);
+            }
+        }
+        XFree(data);
+    }
+    return names;
+}
+
+void X11Client::requestMinimise(XWindowId window)
+{
+    XEvent ev{};
+    ev.xclient.type = ClientMessage;
+    ev.xclient.window = window;
+    ev.xclient.message_type = XInternAtom(m_dpy, "WM_CHANGE_STATE", False);
+    ev.xclient.format = 32;
+    ev.xclient.data.l[0] = IconicState;
+    XSendEvent(m_dpy, DefaultRootWindow(m_dpy), False,
+               SubstructureRedirectMask | SubstructureNotifyMask, &ev);
+    XFlush(m_dpy);
+}
+
+bool X11Client::isViewable(XWindowId window)
+{
+    return isMapped(m_dpy, window);
 }
 
 QImage X11Client::grab(const QRect& area)
@@ -222,8 +408,7 @@ void X11Client::sync()
     XSync(m_dpy, False);
 }
 
-ProgramUnderTest::ProgramUnderTest(const QString& display, const QString& workDir,
-                                   const std::function<void(const QString& folder)>& beforeStart)
+void ProgramUnderTest::copyExecutable()
 {
     const QString exe = m_dir.filePath(QStringLiteral(VANTA_EXE_NAME));
     if (!QFile::copy(QStringLiteral(VANTA_EXE), exe))
@@ -233,9 +418,30 @@ ProgramUnderTest::ProgramUnderTest(const QString& display, const QString& workDi
     const QDir built = QFileInfo(QStringLiteral(VANTA_EXE)).dir();
     for (const QString& module : built.entryList({QStringLiteral("libvanta_*.so")}, QDir::Files))
         QFile::copy(built.filePath(module), m_dir.filePath(module));
+}
+
+ProgramUnderTest::ProgramUnderTest(const QString& display, const QString& workDir,
+                                   const std::function<void(const QString& folder)>& beforeStart)
+{
+    copyExecutable();
+    const QString exe = m_dir.filePath(QStringLiteral(VANTA_EXE_NAME));
+    if (!QFileInfo::exists(exe))
+        return;
     if (beforeStart)
         beforeStart(m_dir.path());
     start(display, workDir, exe);
+}
+
+ProgramUnderTest::ProgramUnderTest(const QString& display, const Environment& environment,
+                                   const std::function<void(const QString& folder)>& beforeStart)
+{
+    copyExecutable();
+    const QString exe = m_dir.filePath(QStringLiteral(VANTA_EXE_NAME));
+    if (!QFileInfo::exists(exe))
+        return;
+    if (beforeStart)
+        beforeStart(m_dir.path());
+    start(display, QString(), exe, environment.extra);
 }
 
 ProgramUnderTest::ProgramUnderTest(const QString& display, const QString& workDir,
@@ -244,9 +450,11 @@ ProgramUnderTest::ProgramUnderTest(const QString& display, const QString& workDi
     start(display, workDir, installed.executable);
 }
 
-void ProgramUnderTest::start(const QString& display, const QString& workDir, const QString& exe)
+void ProgramUnderTest::start(const QString& display, const QString& workDir, const QString& exe,
+                             const QProcessEnvironment& extra)
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(extra);
     env.insert(QStringLiteral("DISPLAY"), display);
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));

@@ -6,12 +6,25 @@
 #include <QImage>
 #include <QProcess>
 #include <QRect>
+#include <QStringList>
 #include <QString>
 #include <QTemporaryDir>
 #include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
+
+#include <ostream>
+
+// Readable rectangles and points in test failures.
+inline void PrintTo(const QRect& r, std::ostream* os)
+{
+    *os << r.x() << "," << r.y() << " " << r.width() << "x" << r.height();
+}
+inline void PrintTo(const QPoint& p, std::ostream* os)
+{
+    *os << p.x() << "," << p.y();
+}
 
 struct _XDisplay;
 using XWindowId = unsigned long;
@@ -36,6 +49,52 @@ private:
     QSize m_size;
 };
 
+// openbox on a display, with a home of its own so that no user configuration
+// applies; it is ready once it has set _NET_SUPPORTING_WM_CHECK on the root window.
+class Openbox
+{
+public:
+    explicit Openbox(const QString& display);
+    ~Openbox();
+    Openbox(const Openbox&) = delete;
+    Openbox& operator=(const Openbox&) = delete;
+
+    bool ok() const { return m_ready; }
+
+private:
+    QTemporaryDir m_home;
+    long m_pid = -1;
+    bool m_ready = false;
+};
+
+// Where a whole-program test runs: a bare X server, or one with a window manager.
+enum class Desktop
+{
+    Bare,
+    Openbox,
+};
+const char* desktopName(Desktop desktop); // "Bare", "Openbox": test-name suffixes
+
+// An Xvfb server with or without openbox on it, and a client connection to it.
+class DesktopSession
+{
+public:
+    explicit DesktopSession(Desktop desktop, QSize screen = {1280, 1024});
+    ~DesktopSession();
+
+    bool ok() const;
+    Desktop desktop() const { return m_desktop; }
+    const QString& display() const { return m_xvfb.display(); }
+    QSize screenSize() const { return m_xvfb.screenSize(); }
+    class X11Client& x() { return *m_x; }
+
+private:
+    Desktop m_desktop;
+    XvfbServer m_xvfb;
+    std::unique_ptr<Openbox> m_openbox;
+    std::unique_ptr<class X11Client> m_x;
+};
+
 class X11Client
 {
 public:
@@ -51,8 +110,17 @@ public:
     waitForWindow(const QString& title,
                   std::chrono::milliseconds timeout = std::chrono::seconds(15));
     bool windowExists(const QString& title);
-    // Geometry of the window in root coordinates.
+    // Geometry of the window's client area in root coordinates.
     QRect geometry(XWindowId window);
+    // The client area with the frame the window manager put around it
+    // (_NET_FRAME_EXTENTS); the client area itself on a bare server.
+    QRect frameGeometry(XWindowId window);
+    // The atoms of a property of type ATOM, by name (_NET_WM_STATE, ...).
+    QStringList atomProperty(XWindowId window, const char* property);
+    // A request to minimise the window, as a taskbar sends it (WM_CHANGE_STATE).
+    void requestMinimise(XWindowId window);
+    // Whether the window is mapped (not minimised, not withdrawn).
+    bool isViewable(XWindowId window);
     QImage grabScreen();
     QImage grab(const QRect& area);
 
@@ -82,6 +150,14 @@ public:
         QString executable;
     };
     ProgramUnderTest(const QString& display, const QString& workDir, const InPlace& installed);
+    // Further variables for the program's environment (QT_SCALE_FACTOR, ...),
+    // given before the program starts.
+    struct Environment
+    {
+        QProcessEnvironment extra;
+    };
+    ProgramUnderTest(const QString& display, const Environment& environment,
+                     const std::function<void(const QString& folder)>& beforeStart);
     ~ProgramUnderTest();
 
     bool started() const { return m_started; }
@@ -92,7 +168,9 @@ public:
     bool running() const { return m_process.state() != QProcess::NotRunning; }
 
 private:
-    void start(const QString& display, const QString& workDir, const QString& exe);
+    void copyExecutable();
+    void start(const QString& display, const QString& workDir, const QString& exe,
+               const QProcessEnvironment& extra = {});
 
     QTemporaryDir m_dir;
     QProcess m_process;

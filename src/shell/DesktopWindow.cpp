@@ -1,0 +1,108 @@
+#include "shell/DesktopWindow.h"
+
+#include "shell/WindowPlacement.h"
+
+#include <QGuiApplication>
+#include <QtGui/qguiapplication_platform.h>
+#include <QPointer>
+#include <QScreen>
+#include <QTimer>
+#include <QWidget>
+
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+#include <memory>
+#include <xcb/xcb.h>
+
+namespace desktopwindow {
+
+namespace {
+
+xcb_connection_t* x11Connection()
+{
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    return x11 ? x11->connection() : nullptr;
+}
+
+xcb_atom_t atom(xcb_connection_t* c, const char* name)
+{
+    const std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, static_cast<uint16_t>(std::strlen(name)), name),
+                              nullptr),
+        &std::free);
+    return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+}
+
+// _NET_FRAME_EXTENTS, which includes the border of the window manager's frame
+// window that Qt's frame geometry leaves out; nullopt when there is none.
+std::optional<QMargins> frameExtents(const QWidget& window)
+{
+    xcb_connection_t* c = x11Connection();
+    if (!c || !window.windowHandle())
+        return std::nullopt;
+    const auto id = static_cast<xcb_window_t>(window.winId());
+    const std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> reply(
+        xcb_get_property_reply(c,
+                               xcb_get_property(c, 0, id, atom(c, "_NET_FRAME_EXTENTS"),
+                                                XCB_ATOM_CARDINAL, 0, 4),
+                               nullptr),
+        &std::free);
+    if (!reply || reply->format != 32 || xcb_get_property_value_length(reply.get()) != 16)
+        return std::nullopt;
+    const auto* e = static_cast<const uint32_t*>(xcb_get_property_value(reply.get()));
+    return QMargins(static_cast<int>(e[0]), static_cast<int>(e[2]), static_cast<int>(e[1]),
+                    static_cast<int>(e[3]));
+}
+
+QMargins bringWithinReach(QWidget& window)
+{
+    QList<QRect> screens;
+    for (const QScreen* screen : QGuiApplication::screens())
+        screens.append(screen->geometry());
+    const QMargins margins = frameMargins(window);
+    const QRect client = window.geometry();
+    const QPoint reachable = placement::reachablePosition(client, margins, screens);
+    if (reachable != client.topLeft())
+        moveClientTo(window, reachable);
+    return margins;
+}
+
+// How long a window manager may take to frame a newly shown window.
+constexpr int kFramingMs = 500;
+
+} // namespace
+
+QMargins frameMargins(const QWidget& window)
+{
+    if (const auto extents = frameExtents(window))
+        return *extents;
+    const QRect frame = window.frameGeometry();
+    const QRect client = window.geometry();
+    return {client.left() - frame.left(), client.top() - frame.top(),
+            frame.right() - client.right(), frame.bottom() - client.bottom()};
+}
+
+QPoint clientPosition(const QWidget& window)
+{
+    return window.geometry().topLeft();
+}
+
+void moveClientTo(QWidget& window, QPoint position)
+{
+    // setGeometry places the client area; move() would place the frame, whose
+    // size is not known until the window manager has framed the window.
+    window.setGeometry(QRect(position, window.size()));
+}
+
+void keepReachable(QWidget& window)
+{
+    const QMargins before = bringWithinReach(window);
+    QPointer<QWidget> guarded(&window);
+    QTimer::singleShot(kFramingMs, &window, [guarded, before] {
+        if (guarded && frameMargins(*guarded) != before)
+            bringWithinReach(*guarded);
+    });
+}
+
+} // namespace desktopwindow
