@@ -91,16 +91,19 @@ QByteArray le32(int32_t v)
     return b;
 }
 
-// Where start-up puts the operation panel: its outer edges on the screen's
-// bottom-right corner (the offscreen platform gives windows a frame).
+// Where start-up puts the operation panel's client area: its outer edges on
+// the screen's bottom-right corner (the offscreen platform gives windows a
+// frame). Positions are stored as the client area's.
 QPoint ctlCorner()
 {
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     QWidget probe;
     probe.setFixedSize(353, 173);
     probe.show();
-    const QSize outer = probe.frameGeometry().size();
-    return {screen.right() + 1 - outer.width(), screen.bottom() + 1 - outer.height()};
+    const QRect outer = probe.frameGeometry();
+    const QPoint clientInFrame = probe.geometry().topLeft() - outer.topLeft();
+    return QPoint(screen.right() + 1 - outer.width(), screen.bottom() + 1 - outer.height()) +
+           clientInFrame;
 }
 
 // What the windows hold after a start without a file, the model defaults applied.
@@ -288,8 +291,8 @@ TEST_F(SettingsIniTest, AFileWithEveryFieldChangedLoadsIntoTheWindowsAndSavesBac
 
     // What the restore reached beyond the records: the windows themselves.
     Form1& form1 = p->app.form1();
-    EXPECT_EQ(form1.pos(), QPoint(30, 40));
-    EXPECT_EQ(p->app.ctl().pos(), QPoint(100, 200));
+    EXPECT_EQ(form1.geometry().topLeft(), QPoint(30, 40));
+    EXPECT_EQ(p->app.ctl().geometry().topLeft(), QPoint(100, 200));
     ChimeiCtl_B* strip = form1.ChimeiCtl();
     EXPECT_EQ(strip->Speed(), 2000) << "the speed slider's change handling ran";
     EXPECT_EQ(strip->ScrollStartWait(), 3000);
