@@ -1,5 +1,6 @@
 #include "tools/Hy3Tool.h"
 
+#include "companion/TicketPlugin.h"
 #include "fare/FareFile.h"
 #include "text/Sjis.h"
 #include "tools/GtfsImport.h"
@@ -186,12 +187,57 @@ bool isAnnouncementFileName(const QString& path)
     return name.match(QFileInfo(path).fileName()).hasMatch();
 }
 
+// A ticket plug-in read as the program reads it: its refusal with the line,
+// or what it prints, with a warning for each thing it is taken in spite of.
+CommandResult checkPlugin(const QString& in, const ticketplugin::ParseResult& r)
+{
+    const auto at = [&in](const ticketplugin::ParseError& e) {
+        return e.line > 0 ? QStringLiteral("%1:%2").arg(in).arg(e.line) : in;
+    };
+    if (!r.plugin)
+        return failure(ExitBadInput, QStringLiteral("%1: %2").arg(at(r.error), r.error.what));
+    CommandResult result;
+    for (const ticketplugin::ParseError& w : r.warnings)
+        result.messages << ToolText::tr("%1: warning: %2").arg(at(w), w.what);
+    const ticketplugin::Capabilities& c = r.plugin->info;
+    QStringList prints;
+    const std::pair<bool, QString> items[] = {{c.date, ToolText::tr("date")},
+                                              {c.time, ToolText::tr("time")},
+                                              {c.route, ToolText::tr("route number")},
+                                              {c.stop, ToolText::tr("stop name")}};
+    for (const auto& [printed, name] : items) {
+        if (printed)
+            prints << name;
+    }
+    prints << ToolText::tr("ticket number");
+    result.standardOutput = ToolText::tr("%1: a ticket plug-in of %2 x %3 pixels printing %4, "
+                                           "%5 barcode(s) and %6 company name(s)\n")
+                                .arg(in)
+                                .arg(c.width)
+                                .arg(c.height)
+                                .arg(prints.join(QStringLiteral(", ")))
+                                .arg(r.plugin->layout.barcodes.size())
+                                .arg(r.plugin->companies.size())
+                                .toUtf8();
+    return result;
+}
+
+bool looksLikePlugin(const QString& in, const QByteArray& bytes)
+{
+    return in.endsWith(QStringLiteral(".4sp"), Qt::CaseInsensitive) ||
+           bytes.left(4).toUpper() == "4SP ";
+}
+
 // Reads a source as the command its name or first line suggests would, writing nothing.
 CommandResult check(const QString& in)
 {
+    if (looksLikePlugin(in, {}))
+        return checkPlugin(in, ticketplugin::loadChecked(in));
     FileBytes file;
     if (auto error = readSource(in, file))
         return failure(ExitBadInput, *error);
+    if (looksLikePlugin(in, file.bytes))
+        return checkPlugin(in, ticketplugin::parse(file.bytes));
     const bool announcementFile = isAnnouncementFileName(in);
     CsvReader probe(file.bytes);
     const SourceKind kind = announcementFile ? SourceKind::Tape : sourceKindOf(probe);
@@ -671,6 +717,15 @@ const char* const kHelpSections[] = {
         "      or its first error, writing no file. It warns when an NNNtp.csv, which the\n"
         "      display reads as Shift-JIS, is UTF-8.\n"
         "      Example: vanta-hy3 check route120.csv announcements120.csv\n"
+        "\n"),
+    QT_TRANSLATE_NOOP(
+        "ToolText",
+        "  vanta-hy3 check FILE.4SP...\n"
+        "      Reads a ticket plug-in (.4SP, or a file starting \"4SP \") as the program\n"
+        "      reads it: FILE:LINE: why it is refused, or what it prints, with a warning\n"
+        "      for each key it ignores, text drawn smaller than its size and item laid\n"
+        "      over another.\n"
+        "      Example: vanta-hy3 check ticket.4SP\n"
         "\n"),
     QT_TRANSLATE_NOOP(
         "ToolText",

@@ -1,6 +1,7 @@
 #include "companion/QtCompanion.h"
 
 #include "companion/CompanionData.h"
+#include "companion/PluginText.h"
 #include "companion/TicketPainter.h"
 #include "companion/TicketPlugin.h"
 #include "core/Prompter.h"
@@ -28,6 +29,8 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
 
 namespace {
 
@@ -224,14 +227,41 @@ QByteArray QtCompanion::MidB_ASCII(const QByteArray& text, int32_t start, int32_
 
 // The plug-in host reads the .4SP file at every call, so that an edited file
 // shows at the next stop; a file it cannot read or parse is no plug-in and
-// nothing is written, added or drawn.
+// nothing is written, added or drawn. The options page's message says only
+// that a file was refused, so the host says why on standard error: at every
+// refused description, and once when a plug-in that drew stops being usable.
+void QtCompanion::refused(const QString& path, const QString& why, bool always)
+{
+    if (path.isEmpty())
+        return; // no plug-in chosen: nothing to explain
+    QString& last = m_refusals[path];
+    if (!always && last == why)
+        return;
+    last = why;
+    QString line =
+        always ? PluginText::tr("ticket plug-in %1: %2").arg(path, why)
+               : PluginText::tr("ticket plug-in %1 can no longer be drawn: %2").arg(path, why);
+    for (QChar& c : line) {
+        if (c.category() == QChar::Other_Control)
+            c = u'?'; // a name or a quoted value may hold anything, a line break too
+    }
+    if (m_report) {
+        m_report(line);
+        return;
+    }
+    std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, line.toUtf8().constData());
+}
+
 int32_t QtCompanion::VO4_GetPlgInfo(const QByteArray& path, PlgInfoRecord& info)
 {
-    const std::optional<ticketplugin::TicketPlugin> plugin =
-        ticketplugin::load(sjis::toUnicode(path));
-    if (!plugin)
+    const QString file = sjis::toUnicode(path);
+    const ticketplugin::ParseResult loaded = ticketplugin::loadChecked(file);
+    if (!loaded.plugin) {
+        refused(file, ticketplugin::describe(loaded.error), true);
         return 0;
-    info = plugin->plgInfo();
+    }
+    usable(file);
+    info = loaded.plugin->plgInfo();
     return 1;
 }
 
@@ -273,10 +303,14 @@ int32_t QtCompanion::VO4_DrawSeiriken(const QByteArray& path, QPaintDevice* dc,
 {
     if (!dc)
         return 0;
-    const std::optional<ticketplugin::TicketPlugin> plugin =
-        ticketplugin::load(sjis::toUnicode(path));
-    if (!plugin)
+    const QString file = sjis::toUnicode(path);
+    const ticketplugin::ParseResult loaded = ticketplugin::loadChecked(file);
+    if (!loaded.plugin) {
+        refused(file, ticketplugin::describe(loaded.error), false);
         return 0;
+    }
+    usable(file);
+    const ticketplugin::TicketPlugin* plugin = &*loaded.plugin;
     QPainter painter(dc);
     if (!painter.isActive())
         return 0;

@@ -7,6 +7,9 @@
 
 #include <QString>
 
+#include <functional>
+#include <map>
+
 class QtCompanion final : public Companion
 {
 public:
@@ -32,6 +35,16 @@ public:
                              const QByteArray& date, const QByteArray& time, int32_t route,
                              int16_t ticketNumber, int16_t row, int16_t corpIndex) override;
 
+    // Where the host says why a plug-in is refused, one line at a time;
+    // standard error unless a test listens.
+    using Report = std::function<void(const QString& line)>;
+    void setReport(Report report) { m_report = std::move(report); }
+
 private:
+    void refused(const QString& path, const QString& why, bool always);
+    void usable(const QString& path) { m_refusals.erase(path); }
+
     QString m_lastFolder; // where the next file picker opens
+    Report m_report;
+    std::map<QString, QString> m_refusals; // path -> the reason last reported
 };

@@ -1,6 +1,7 @@
 #include "companion/TicketPainter.h"
 
 #include "companion/TicketBarcode.h"
+#include "companion/TicketDate.h"
 
 #include <QFont>
 #include <QFontMetricsF>
@@ -20,20 +21,26 @@ void drawItem(QPainter& p, const TextItem& item, const QString& text, bool minch
     if (text.isEmpty())
         return;
     QFont font(ticketFontFamily(mincho));
-    font.setPixelSize(item.pixelSize);
     font.setWeight(static_cast<QFont::Weight>(item.weight));
+    // A size taller than the box is made smaller until the line fits it.
+    int size = std::min(item.pixelSize, item.box.height());
+    font.setPixelSize(size);
+    while (size > 1 && QFontMetricsF(font).height() > item.box.height())
+        font.setPixelSize(--size);
     p.setFont(font);
     const Qt::Alignment h = item.align == Align::Left     ? Qt::AlignLeft
                             : item.align == Align::Center ? Qt::AlignHCenter
                                                           : Qt::AlignRight;
     const QRectF box(item.box);
     const qreal advance = QFontMetricsF(font).horizontalAdvance(text);
+    p.save();
+    p.setClipRect(item.box); // nothing of a text reaches into another item
     if (advance <= box.width()) {
         p.drawText(box, h | Qt::AlignVCenter, text);
+        p.restore();
         return;
     }
     // Condensed into the box's width.
-    p.save();
     p.translate(box.left(), 0);
     p.scale(box.width() / advance, 1.0);
     p.drawText(QRectF(0, box.top(), advance, box.height()), Qt::AlignLeft | Qt::AlignVCenter, text);
@@ -42,28 +49,25 @@ void drawItem(QPainter& p, const TextItem& item, const QString& text, bool minch
 
 void drawBarcode(QPainter& p, const BarcodeItem& item, int value, const QColor& ink)
 {
-    const std::vector<bool> bars = ticketbarcode::modules(item.symbology, value);
-    if (bars.empty())
+    using namespace ticketbarcode;
+    const std::vector<Element> symbol = elements(item.symbology, value, item.digits);
+    // In whole pixels with its quiet zones, or not at all: a value longer than
+    // the box was laid out for leaves it empty rather than cut or smeared.
+    const int narrow = narrowFor(symbol, item.box.width());
+    if (narrow == 0)
         return;
-    const QRectF box(item.box);
-    const int n = static_cast<int>(bars.size());
-    // Whole pixels per module where they fit, centred; thinner otherwise.
-    const qreal module = item.box.width() >= n ? qreal(item.box.width() / n) : box.width() / n;
-    const qreal left = box.left() + (box.width() - module * n) / 2;
+    const int wide = wideFor(narrow);
+    const int width = widthWithQuietZones(symbol, narrow);
+    int x = item.box.left() + (item.box.width() - width) / 2 + kQuietNarrows * narrow;
     p.save();
-    p.setClipRect(box);
+    p.setClipRect(item.box);
     p.setPen(Qt::NoPen);
     p.setBrush(ink);
-    for (int i = 0; i < n;) {
-        if (!bars[static_cast<size_t>(i)]) {
-            ++i;
-            continue;
-        }
-        int run = 1;
-        while (i + run < n && bars[static_cast<size_t>(i + run)])
-            ++run;
-        p.drawRect(QRectF(left + module * i, box.top(), module * run, box.height()));
-        i += run;
+    for (const Element& e : symbol) {
+        const int w = e.wide ? wide : narrow;
+        if (e.bar)
+            p.drawRect(QRect(x, item.box.top(), w, item.box.height()));
+        x += w;
     }
     p.restore();
 }
@@ -103,8 +107,12 @@ void paintTicket(QPainter& p, const TicketPlugin& plugin, const TicketFields& f)
             drawItem(p, *t, fill(t->pattern, value), l.mincho);
     };
     item(l.stop, f.stopName);
-    item(l.date, f.date);
-    item(l.time, f.time);
+    const auto dated = [&](const std::optional<TextItem>& t, const QString& value) {
+        if (t)
+            drawItem(p, *t, ticketdate::format(t->pattern, value, f.date, f.time), l.mincho);
+    };
+    dated(l.date, f.date);
+    dated(l.time, f.time);
     item(l.route, QString::number(f.route));
     item(l.ticket, QString::number(f.ticketNumber));
     item(l.row, QString::number(f.row));

@@ -1,7 +1,9 @@
 // Draws a ticket of a .4SP plug-in with QPainter: the paper, the boxes and
-// fixed texts, each item the plug-in lays out with the values of one stop,
-// and the barcodes' bars from libzint's modules. Item texts that are wider
-// than their box are condensed to fit, as a ticket printer does.
+// fixed texts, each item the plug-in lays out with the values of one stop
+// (dates and times formatted by their patterns), and the barcodes in whole
+// pixels with their quiet zones. Every text stays in its box: one wider than
+// the box is condensed to fit, as a ticket printer does, and a size taller
+// than the box is drawn smaller.
 #pragma once
 
 #include "companion/TicketPlugin.h"

@@ -1,12 +1,15 @@
 // The .4SP reader. See TicketPlugin.h; the README has the format's reference.
 #include "companion/TicketPlugin.h"
 
+#include "companion/PluginText.h"
+#include "companion/TicketBarcode.h"
 #include "core/RegularFile.h"
 #include "text/Sjis.h"
 
 #include <QFile>
 
 #include <cerrno>
+#include <cstring>
 #include <map>
 
 namespace ticketplugin {
@@ -32,8 +35,9 @@ struct Entry
     QString value;
 };
 
-// The keys this version reads; any other key is ignored, however often it stands.
-bool knownInfoKey(const QString& key)
+// The keys this version reads; any other key is ignored (with a warning),
+// however often it stands.
+const QStringList& infoKeys()
 {
     static const QStringList keys{QStringLiteral("width"),         QStringLiteral("height"),
                                   QStringLiteral("date"),          QStringLiteral("time"),
@@ -41,10 +45,10 @@ bool knownInfoKey(const QString& key)
                                   QStringLiteral("barcode"),       QStringLiteral("barcode_count"),
                                   QStringLiteral("barcode_route"), QStringLiteral("route_max"),
                                   QStringLiteral("stop_from"),     QStringLiteral("stop_to")};
-    return keys.contains(key);
+    return keys;
 }
 
-bool knownLayoutKey(const QString& key)
+const QStringList& layoutKeys()
 {
     static const QStringList keys{
         QStringLiteral("font"),   QStringLiteral("paper"),  QStringLiteral("ink"),
@@ -52,7 +56,46 @@ bool knownLayoutKey(const QString& key)
         QStringLiteral("stop"),   QStringLiteral("date"),   QStringLiteral("time"),
         QStringLiteral("route"),  QStringLiteral("ticket"), QStringLiteral("row"),
         QStringLiteral("company")};
-    return keys.contains(key);
+    return keys;
+}
+
+// Levenshtein distance, for naming the key a misspelt one was meant to be.
+qsizetype distance(const QString& a, const QString& b)
+{
+    std::vector<qsizetype> row(static_cast<size_t>(b.size() + 1));
+    for (qsizetype j = 0; j <= b.size(); ++j)
+        row[static_cast<size_t>(j)] = j;
+    for (qsizetype i = 1; i <= a.size(); ++i) {
+        qsizetype diagonal = row[0];
+        row[0] = i;
+        for (qsizetype j = 1; j <= b.size(); ++j) {
+            const qsizetype above = row[static_cast<size_t>(j)];
+            row[static_cast<size_t>(j)] =
+                std::min({above + 1, row[static_cast<size_t>(j - 1)] + 1,
+                          diagonal + (a.at(i - 1) == b.at(j - 1) ? 0 : 1)});
+            diagonal = above;
+        }
+    }
+    return row.back();
+}
+
+QString unknownKeyWarning(const QString& key, const QString& section, const QStringList& known)
+{
+    QString nearest;
+    qsizetype best = 3; // two edits at most count as a misspelling
+    if (key.size() <= 64) {
+        for (const QString& k : known) {
+            const qsizetype d = distance(key, k);
+            if (d < best) {
+                best = d;
+                nearest = k;
+            }
+        }
+    }
+    if (nearest.isEmpty())
+        return PluginText::tr("unknown key '%1' in [%2] is ignored").arg(key, section);
+    return PluginText::tr("unknown key '%1' in [%2] is ignored (did you mean %3?)")
+        .arg(key, section, nearest);
 }
 
 bool isComment(const QString& trimmed)
@@ -84,9 +127,9 @@ int numberIn(const Entry& e, const QString& text, const char* name, int low, int
 {
     const std::optional<int> v = number(text);
     if (!v)
-        refuse(e.line, QStringLiteral("%1: '%2' is not a number").arg(QLatin1String(name), text));
+        refuse(e.line, PluginText::tr("%1: '%2' is not a number").arg(QLatin1String(name), text));
     if (*v < low || *v > high)
-        refuse(e.line, QStringLiteral("%1: %2 is outside %3..%4")
+        refuse(e.line, PluginText::tr("%1: %2 is outside %3..%4")
                            .arg(QLatin1String(name))
                            .arg(*v)
                            .arg(low)
@@ -104,7 +147,7 @@ uint32_t colour(const Entry& e)
         ok = ok &&
              ((c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F'));
     if (!ok)
-        refuse(e.line, QStringLiteral("%1: '%2' is not a colour RRGGBB").arg(e.key, e.value));
+        refuse(e.line, PluginText::tr("%1: '%2' is not a colour RRGGBB").arg(e.key, e.value));
     return t.toUInt(nullptr, 16);
 }
 
@@ -128,6 +171,7 @@ class Reader
 {
 public:
     TicketPlugin read(QByteArrayView bytes);
+    std::vector<ParseError> warnings() const { return m_warnings; }
 
 private:
     void readLines(QByteArrayView bytes);
@@ -139,8 +183,12 @@ private:
     QRect rect(const Entry& e, const QStringList& parts) const;
     TextItem textItem(const Entry& e, bool fixedText) const;
     void consistency();
+    void barcodeZonesClear();
+    void textsFit();
+    void warn(int line, const QString& what) { m_warnings.push_back({line, what}); }
 
     TicketPlugin m_plugin;
+    std::vector<ParseError> m_warnings;
     std::map<QString, Entry> m_info;
     std::vector<Entry> m_layout;
     std::map<QString, int> m_layoutLine; // the first line of each layout key
@@ -150,12 +198,14 @@ private:
 TicketPlugin Reader::read(QByteArrayView bytes)
 {
     if (bytes.size() > kMaxFileBytes)
-        refuse(0, QStringLiteral("longer than %1 bytes").arg(kMaxFileBytes));
+        refuse(0, PluginText::tr("longer than %1 bytes").arg(kMaxFileBytes));
     readLines(bytes);
     capabilities();
     for (const Entry& e : m_layout)
         layoutEntry(e);
     consistency();
+    barcodeZonesClear();
+    textsFit();
 
     while (!m_remarks.isEmpty() && m_remarks.constLast().trimmed().isEmpty())
         m_remarks.removeLast();
@@ -173,14 +223,13 @@ void Reader::readLines(QByteArrayView bytes)
         Info,
         Companies,
         Remarks,
-        Layout,
-        Unknown
+        Layout
     };
     Section section = Section::None;
     std::map<QString, int> layoutOnce; // keys that may stand once, and their line
 
     if (bytes.isEmpty())
-        refuse(0, QStringLiteral("is empty"));
+        refuse(0, PluginText::tr("is empty"));
     int lineNo = 0;
     qsizetype at = 0;
     while (at < bytes.size()) {
@@ -193,11 +242,11 @@ void Reader::readLines(QByteArrayView bytes)
         if (raw.endsWith('\r'))
             raw.chop(1);
         if (raw.contains('\0'))
-            refuse(lineNo, QStringLiteral("holds a NUL byte: not a text file"));
+            refuse(lineNo, PluginText::tr("holds a NUL byte: not a text file"));
         // Trail bytes of Shift-JIS never take the value of LF, so the split is safe.
         const QString text = sjis::toUnicode(raw.toByteArray());
         if (text.contains(QChar(QChar::ReplacementCharacter)))
-            refuse(lineNo, QStringLiteral("is not Shift-JIS text"));
+            refuse(lineNo, PluginText::tr("is not Shift-JIS text"));
         const QString trimmed = text.trimmed();
 
         if (lineNo == 1) {
@@ -206,13 +255,24 @@ void Reader::readLines(QByteArrayView bytes)
         }
         if (trimmed.startsWith(u'[') && trimmed.endsWith(u']')) {
             const QString name = trimmed.mid(1, trimmed.size() - 2).trimmed().toLower();
-            section = name == u"info"        ? Section::Info
-                      : name == u"companies" ? Section::Companies
-                      : name == u"remarks"   ? Section::Remarks
-                      : name == u"layout"    ? Section::Layout
-                                             : Section::Unknown;
+            // A later version of the format has a version number of its own, so
+            // that an unknown section is a mistake, never something to skip.
+            if (name == u"info")
+                section = Section::Info;
+            else if (name == u"companies")
+                section = Section::Companies;
+            else if (name == u"remarks")
+                section = Section::Remarks;
+            else if (name == u"layout")
+                section = Section::Layout;
+            else
+                refuse(lineNo, PluginText::tr("[%1] is no section of this format (info, "
+                                              "companies, remarks, layout)")
+                                   .arg(trimmed.mid(1, trimmed.size() - 2).trimmed()));
             continue;
         }
+        if (isComment(trimmed))
+            continue;
         if (section == Section::Remarks) {
             QString kept = text;
             while (!kept.isEmpty() && kept.back().isSpace())
@@ -220,23 +280,29 @@ void Reader::readLines(QByteArrayView bytes)
             m_remarks << kept;
             continue;
         }
-        if (trimmed.isEmpty() || isComment(trimmed))
+        if (trimmed.isEmpty())
             continue;
         if (section == Section::Companies) {
             companyLine(lineNo, trimmed);
             continue;
         }
-        if (section != Section::Info && section != Section::Layout)
-            continue; // outside the sections this version knows
+        if (section == Section::None)
+            refuse(lineNo, PluginText::tr("stands before the first section"));
         const qsizetype eq = trimmed.indexOf(u'=');
         if (eq < 0)
-            refuse(lineNo, QStringLiteral("expected key = value"));
+            refuse(lineNo, PluginText::tr("expected key = value"));
         const Entry e{lineNo, trimmed.left(eq).trimmed().toLower(), trimmed.mid(eq + 1).trimmed()};
-        if (section == Section::Info ? !knownInfoKey(e.key) : !knownLayoutKey(e.key))
+        const QStringList& known = section == Section::Info ? infoKeys() : layoutKeys();
+        if (!known.contains(e.key)) {
+            warn(lineNo, unknownKeyWarning(e.key,
+                                           section == Section::Info ? QStringLiteral("info")
+                                                                    : QStringLiteral("layout"),
+                                           known));
             continue;
+        }
         if (section == Section::Info) {
             if (m_info.count(e.key))
-                refuse(lineNo, QStringLiteral("%1 is given twice (first on line %2)")
+                refuse(lineNo, PluginText::tr("%1 is given twice (first on line %2)")
                                    .arg(e.key)
                                    .arg(m_info[e.key].line));
             m_info[e.key] = e;
@@ -244,7 +310,7 @@ void Reader::readLines(QByteArrayView bytes)
             const bool repeatable = e.key == u"box" || e.key == u"text" || e.key == u"barcode";
             if (!repeatable) {
                 if (const auto it = layoutOnce.find(e.key); it != layoutOnce.end())
-                    refuse(lineNo, QStringLiteral("%1 is given twice (first on line %2)")
+                    refuse(lineNo, PluginText::tr("%1 is given twice (first on line %2)")
                                        .arg(e.key)
                                        .arg(it->second));
                 layoutOnce[e.key] = lineNo;
@@ -262,9 +328,9 @@ void Reader::header(int line, const QString& text)
         refuse(line, QStringLiteral("the first line must be \"4SP 1\""));
     const std::optional<int> version = number(words[1]);
     if (!version || *version < 1)
-        refuse(line, QStringLiteral("'%1' is no version number").arg(words[1]));
+        refuse(line, PluginText::tr("'%1' is no version number").arg(words[1]));
     if (*version != kVersion)
-        refuse(line, QStringLiteral("version %1 is not known (this reader knows %2)")
+        refuse(line, PluginText::tr("version %1 is not known (this reader knows %2)")
                          .arg(*version)
                          .arg(kVersion));
     m_plugin.version = *version;
@@ -273,10 +339,10 @@ void Reader::header(int line, const QString& text)
 void Reader::companyLine(int line, const QString& trimmed)
 {
     if (m_plugin.companies.size() == kMaxCompanies)
-        refuse(line, QStringLiteral("more than %1 company names").arg(kMaxCompanies));
+        refuse(line, PluginText::tr("more than %1 company names").arg(kMaxCompanies));
     if (trimmed.size() > kMaxCompanyChars)
         refuse(line,
-               QStringLiteral("a company name is longer than %1 characters").arg(kMaxCompanyChars));
+               PluginText::tr("a company name is longer than %1 characters").arg(kMaxCompanyChars));
     m_plugin.companies << trimmed;
 }
 
@@ -288,7 +354,7 @@ void Reader::capabilities()
         const auto it = m_info.find(QLatin1String(key));
         if (it == m_info.end()) {
             if (required)
-                refuse(0, QStringLiteral("[info] lacks %1").arg(QLatin1String(key)));
+                refuse(0, PluginText::tr("[info] lacks %1").arg(QLatin1String(key)));
             return std::nullopt;
         }
         return numberIn(it->second, it->second.value, key, low, high);
@@ -309,7 +375,7 @@ void Reader::capabilities()
     c.stopTo = value("stop_to", 1, kMaxStop, b).value_or(0);
     if (c.stopFrom > 0 && c.stopTo > 0 && c.stopTo < c.stopFrom)
         refuse(m_info["stop_to"].line,
-               QStringLiteral("stop_to %1 is before stop_from %2").arg(c.stopTo).arg(c.stopFrom));
+               PluginText::tr("stop_to %1 is before stop_from %2").arg(c.stopTo).arg(c.stopFrom));
 }
 
 QRect Reader::rect(const Entry& e, const QStringList& parts) const
@@ -327,12 +393,13 @@ TextItem Reader::textItem(const Entry& e, bool fixedText) const
     const QStringList parts = splitFields(e.value, 8);
     const int needed = fixedText ? 8 : 6;
     if (parts.size() < needed)
-        refuse(e.line, fixedText ? QStringLiteral("text needs left, top, width, height, size, "
+        refuse(e.line, fixedText ? PluginText::tr("text needs left, top, width, height, size, "
                                                   "weight, align and the text")
-                                 : QStringLiteral("%1 needs left, top, width, height, size and "
+                                 : PluginText::tr("%1 needs left, top, width, height, size and "
                                                   "weight")
                                        .arg(e.key));
     TextItem t;
+    t.lineNo = e.line;
     t.box = rect(e, parts);
     t.pixelSize = numberIn(e, parts[4], "size", kMinTextPx, kMaxTextPx);
     const QString weight = parts[5].toLower();
@@ -352,12 +419,12 @@ TextItem Reader::textItem(const Entry& e, bool fixedText) const
             t.align = Align::Right;
         else
             refuse(e.line,
-                   QStringLiteral("align: '%1' is not left, center or right").arg(parts[6]));
+                   PluginText::tr("align: '%1' is not left, center or right").arg(parts[6]));
     }
     if (parts.size() > 7)
         t.pattern = parts[7];
     if (fixedText && t.pattern.isEmpty())
-        refuse(e.line, QStringLiteral("text has no text"));
+        refuse(e.line, PluginText::tr("text has no text"));
     return t;
 }
 
@@ -368,7 +435,7 @@ void Reader::layoutEntry(const Entry& e)
     if (k == u"font") {
         const QString v = e.value.toLower();
         if (v != u"gothic" && v != u"mincho")
-            refuse(e.line, QStringLiteral("font: '%1' is not gothic or mincho").arg(e.value));
+            refuse(e.line, PluginText::tr("font: '%1' is not gothic or mincho").arg(e.value));
         l.mincho = v == u"mincho";
     } else if (k == u"paper") {
         l.paper = colour(e);
@@ -376,26 +443,28 @@ void Reader::layoutEntry(const Entry& e)
         l.ink = colour(e);
     } else if (k == u"box") {
         if (l.boxes.size() == kMaxStatics)
-            refuse(e.line, QStringLiteral("more than %1 boxes").arg(kMaxStatics));
+            refuse(e.line, PluginText::tr("more than %1 boxes").arg(kMaxStatics));
         const QStringList parts = splitFields(e.value, 5);
         if (parts.size() < 4)
-            refuse(e.line, QStringLiteral("box needs left, top, width and height"));
+            refuse(e.line, PluginText::tr("box needs left, top, width and height"));
         BoxItem b;
+        b.lineNo = e.line;
         b.box = rect(e, parts);
         if (parts.size() > 4)
             b.line = numberIn(e, parts[4], "line", 1, 8);
         l.boxes.push_back(b);
     } else if (k == u"text") {
         if (l.texts.size() == kMaxStatics)
-            refuse(e.line, QStringLiteral("more than %1 texts").arg(kMaxStatics));
+            refuse(e.line, PluginText::tr("more than %1 texts").arg(kMaxStatics));
         l.texts.push_back(textItem(e, true));
     } else if (k == u"barcode") {
         if (l.barcodes.size() == kMaxBarcodes)
-            refuse(e.line, QStringLiteral("more than %1 barcodes").arg(kMaxBarcodes));
-        const QStringList parts = splitFields(e.value, 6);
+            refuse(e.line, PluginText::tr("more than %1 barcodes").arg(kMaxBarcodes));
+        const QStringList parts = splitFields(e.value, 7);
         if (parts.size() < 5)
-            refuse(e.line, QStringLiteral("barcode needs left, top, width, height and nw7 or itf"));
+            refuse(e.line, PluginText::tr("barcode needs left, top, width, height and nw7 or itf"));
         BarcodeItem b;
+        b.lineNo = e.line;
         b.box = rect(e, parts);
         const QString symbology = parts[4].toLower();
         if (symbology == u"nw7")
@@ -403,7 +472,7 @@ void Reader::layoutEntry(const Entry& e)
         else if (symbology == u"itf")
             b.symbology = Symbology::Itf;
         else
-            refuse(e.line, QStringLiteral("barcode: '%1' is not nw7 or itf").arg(parts[4]));
+            refuse(e.line, PluginText::tr("barcode: '%1' is not nw7 or itf").arg(parts[4]));
         if (parts.size() > 5) {
             const QString data = parts[5].toLower();
             if (data == u"ticket")
@@ -414,8 +483,23 @@ void Reader::layoutEntry(const Entry& e)
                 b.data = BarcodeData::Route;
             else
                 refuse(e.line,
-                       QStringLiteral("barcode: '%1' is not ticket, row or route").arg(parts[5]));
+                       PluginText::tr("barcode: '%1' is not ticket, row or route").arg(parts[5]));
         }
+        const bool itf = b.symbology == Symbology::Itf;
+        b.digits = itf ? kItfDigits : kNw7Digits;
+        if (parts.size() > 6)
+            b.digits = numberIn(e, parts[6], "digits", itf ? 2 : 1, kMaxBarcodeDigits);
+        if (itf && b.digits % 2)
+            refuse(e.line, PluginText::tr("barcode: itf takes an even number of digits, not %1")
+                               .arg(b.digits));
+        const int needed = ticketbarcode::minimumBoxWidth(b.symbology, b.digits);
+        if (b.box.width() < needed)
+            refuse(e.line, PluginText::tr("barcode: the box is %1 pixels wide, but %2 with %3 "
+                                          "digits and its quiet zones needs at least %4")
+                               .arg(b.box.width())
+                               .arg(itf ? QStringLiteral("itf") : QStringLiteral("nw7"))
+                               .arg(b.digits)
+                               .arg(needed));
         l.barcodes.push_back(b);
     } else if (k == u"stop") {
         l.stop = textItem(e, false);
@@ -439,17 +523,17 @@ void Reader::consistency()
     const Capabilities& c = m_plugin.info;
     const Layout& l = m_plugin.layout;
     if (!l.ticket)
-        refuse(0, QStringLiteral("[layout] lacks ticket"));
+        refuse(0, PluginText::tr("[layout] lacks ticket"));
     // What [info] says is printed and what [layout] prints must agree.
     const auto agree = [this](bool said, const char* key) {
         const QString k = QLatin1String(key);
         const auto laidOut = m_layoutLine.find(k);
         if (said && laidOut == m_layoutLine.end())
             refuse(m_info[k].line,
-                   QStringLiteral("%1 = 1 in [info] but [layout] has no %1").arg(k));
+                   PluginText::tr("%1 = 1 in [info] but [layout] has no %1").arg(k));
         if (!said && laidOut != m_layoutLine.end())
             refuse(laidOut->second,
-                   QStringLiteral("[layout] has %1 but [info] says %1 = 0").arg(k));
+                   PluginText::tr("[layout] has %1 but [info] says %1 = 0").arg(k));
     };
     agree(c.date, "date");
     agree(c.time, "time");
@@ -458,12 +542,102 @@ void Reader::consistency()
     agree(c.barcode, "barcode");
     if (c.barcode && static_cast<int>(l.barcodes.size()) != c.barcodeCount)
         refuse(m_info["barcode_count"].line,
-               QStringLiteral("barcode_count = %1 but [layout] has %2 barcodes")
+               PluginText::tr("barcode_count = %1 but [layout] has %2 barcodes")
                    .arg(c.barcodeCount)
                    .arg(l.barcodes.size()));
 }
 
+// What a writer calls each item in a message.
+struct Placed
+{
+    int lineNo;
+    QRect box;
+    QString name;
+    int size = 0; // a text's size
+};
+
+std::vector<Placed> textItems(const Layout& l)
+{
+    std::vector<Placed> out;
+    for (const TextItem& t : l.texts)
+        out.push_back({t.lineNo, t.box, QStringLiteral("text"), t.pixelSize});
+    const std::pair<const std::optional<TextItem>*, const char*> items[] = {
+        {&l.stop, "stop"},     {&l.date, "date"}, {&l.time, "time"},      {&l.route, "route"},
+        {&l.ticket, "ticket"}, {&l.row, "row"},   {&l.company, "company"}};
+    for (const auto& [item, name] : items) {
+        if (*item)
+            out.push_back({(*item)->lineNo, (*item)->box, QLatin1String(name), (*item)->pixelSize});
+    }
+    return out;
+}
+
+// A barcode's box holds its quiet zones: a frame line, a text or another
+// barcode drawn into it would stop a scanner, so the file is refused.
+void Reader::barcodeZonesClear()
+{
+    const Layout& l = m_plugin.layout;
+    std::vector<Placed> others = textItems(l);
+    for (const BoxItem& b : l.boxes) {
+        const QRect r = b.box;
+        const int w = std::min(b.line, std::min(r.width(), r.height()));
+        for (const QRect& side : {QRect(r.left(), r.top(), r.width(), w),
+                                  QRect(r.left(), r.bottom() - w + 1, r.width(), w),
+                                  QRect(r.left(), r.top(), w, r.height()),
+                                  QRect(r.right() - w + 1, r.top(), w, r.height())})
+            others.push_back({b.lineNo, side, QStringLiteral("box")});
+    }
+    for (size_t i = 0; i < l.barcodes.size(); ++i) {
+        const BarcodeItem& bar = l.barcodes[i];
+        for (size_t j = 0; j < l.barcodes.size(); ++j) {
+            if (j != i)
+                others.push_back(
+                    {l.barcodes[j].lineNo, l.barcodes[j].box, QStringLiteral("barcode")});
+        }
+        for (const Placed& o : others) {
+            if (o.box.intersects(bar.box))
+                refuse(bar.lineNo, PluginText::tr("barcode: its box and quiet zones must stay "
+                                                  "clear, but the %1 on line %2 reaches into it")
+                                       .arg(o.name)
+                                       .arg(o.lineNo));
+        }
+        others.resize(others.size() - (l.barcodes.size() - 1));
+    }
+}
+
+// Texts are drawn within their boxes: a size taller than its box is drawn as
+// tall as the box, and a box laid over another shows both texts over each
+// other. The file is taken; its writer hears of both.
+void Reader::textsFit()
+{
+    const std::vector<Placed> items = textItems(m_plugin.layout);
+    for (const Placed& p : items) {
+        if (p.size > p.box.height())
+            warn(p.lineNo, PluginText::tr("%1: size %2 is taller than its box (%3 pixels); it "
+                                          "is drawn smaller, to fit")
+                               .arg(p.name)
+                               .arg(p.size)
+                               .arg(p.box.height()));
+    }
+    for (size_t i = 0; i < items.size(); ++i) {
+        for (size_t j = i + 1; j < items.size(); ++j) {
+            const Placed& a = items[i].lineNo < items[j].lineNo ? items[i] : items[j];
+            const Placed& b = items[i].lineNo < items[j].lineNo ? items[j] : items[i];
+            if (a.box.intersects(b.box))
+                warn(b.lineNo, PluginText::tr("%1: its box overlaps the %2 on line %3")
+                                   .arg(b.name, a.name)
+                                   .arg(a.lineNo));
+        }
+    }
+}
+
 } // namespace
+
+QString describe(const ParseError& error)
+{
+    if (error.line <= 0)
+        return error.what;
+    return PluginText::tr("line %1: %2").arg(error.line).arg(error.what);
+}
 
 PlgInfoRecord TicketPlugin::plgInfo() const
 {
@@ -483,6 +657,9 @@ ParseResult parse(QByteArrayView bytes)
     try {
         Reader reader;
         result.plugin = reader.read(bytes);
+        result.warnings = reader.warnings();
+        std::stable_sort(result.warnings.begin(), result.warnings.end(),
+                         [](const ParseError& a, const ParseError& b) { return a.line < b.line; });
     } catch (const Refusal& r) {
         result.error = {r.line, r.what};
     }
@@ -498,18 +675,54 @@ std::optional<QByteArray> readFile(const QString& path)
     return std::move(r.bytes);
 }
 
+ParseResult loadChecked(const QString& path)
+{
+    regularfile::Read r = regularfile::read(path, kMaxFileBytes);
+    const auto because = [](const QString& what) {
+        ParseResult refused;
+        refused.error = {0, what};
+        return refused;
+    };
+    switch (r.status) {
+    case regularfile::Status::Ok:
+        return parse(r.bytes);
+    case regularfile::Status::BadName:
+        return because(PluginText::tr("is no file name"));
+    case regularfile::Status::OpenFailed:
+        if (r.osError == ENOENT)
+            return because(PluginText::tr("not found"));
+        return because(PluginText::tr("cannot be opened: %1")
+                           .arg(QString::fromLocal8Bit(std::strerror(r.osError))));
+    case regularfile::Status::NotRegular:
+        return because(PluginText::tr("is not a regular file"));
+    case regularfile::Status::TooLong:
+        return because(PluginText::tr("longer than %1 bytes").arg(kMaxFileBytes));
+    case regularfile::Status::ReadFailed:
+        break;
+    }
+    return because(
+        PluginText::tr("cannot be read: %1").arg(QString::fromLocal8Bit(std::strerror(r.osError))));
+}
+
 std::optional<TicketPlugin> load(const QString& path)
 {
-    const std::optional<QByteArray> bytes = readFile(path);
-    if (!bytes)
-        return std::nullopt;
-    return parse(*bytes).plugin;
+    return loadChecked(path).plugin;
 }
 
 QString fill(const QString& pattern, const QString& value)
 {
-    QString out = pattern;
-    out.replace(u'%', value);
+    QString out;
+    out.reserve(pattern.size() + value.size());
+    for (qsizetype i = 0; i < pattern.size(); ++i) {
+        if (pattern.at(i) != u'%') {
+            out += pattern.at(i);
+        } else if (i + 1 < pattern.size() && pattern.at(i + 1) == u'%') {
+            out += u'%';
+            ++i;
+        } else {
+            out += value;
+        }
+    }
     return out;
 }
 

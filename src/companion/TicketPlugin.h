@@ -2,9 +2,10 @@
 // ticket design. Its first line names the format and its version ("4SP 1");
 // then come sections of "key = value" lines: [info] with what the ticket
 // prints, [companies] with one company name a line, [remarks] with free text,
-// and [layout] with where each item stands. Unknown keys and sections are
-// ignored; a missing required key or a value out of range refuses the file.
-// The README describes the format with a complete example.
+// and [layout] with where each item stands. A section this version does not
+// know, a missing required key or a value out of range refuses the file; an
+// unknown key is ignored with a warning for the checker to show. The README
+// describes the format with a complete example.
 //
 // The reader works on bytes in memory so that it can be tested and fuzzed.
 #pragma once
@@ -32,6 +33,9 @@ inline constexpr int kMaxStatics = 32; // text and box lines each
 inline constexpr int kMinTextPx = 6, kMaxTextPx = 200;
 inline constexpr int kMaxRouteMax = 99999;
 inline constexpr int kMaxStop = 301;
+inline constexpr int kMaxBarcodeDigits = 10;
+inline constexpr int kItfDigits = 6; // ordinary scanners read ITF from six digits
+inline constexpr int kNw7Digits = 4;
 
 enum class Align
 {
@@ -54,9 +58,10 @@ enum class BarcodeData
     Route   // the route number
 };
 
-// One line of text in a box: the item's value put into pattern at every '%'.
+// One line of text in a box: the item's value put into its pattern (see fill).
 struct TextItem
 {
+    int lineNo = 0; // where the file lays it out
     QRect box;
     int pixelSize = 12;
     int weight = 400; // 100..900, 400 normal, 700 bold
@@ -66,15 +71,19 @@ struct TextItem
 
 struct BoxItem
 {
+    int lineNo = 0;
     QRect box;
     int line = 1; // outline width in pixels
 };
 
+// The box holds the symbol and its quiet zones; nothing else is drawn into it.
 struct BarcodeItem
 {
+    int lineNo = 0;
     QRect box;
     Symbology symbology = Symbology::Itf;
     BarcodeData data = BarcodeData::Ticket;
+    int digits = kItfDigits; // the value is zero-padded to this many
 };
 
 // What [info] says the ticket prints.
@@ -117,10 +126,16 @@ struct ParseError
     QString what;
 };
 
+// "line 12: reason", or the reason alone for the file as a whole.
+QString describe(const ParseError& error);
+
 struct ParseResult
 {
     std::optional<TicketPlugin> plugin; // set exactly when the file is a plug-in
     ParseError error;
+    // What a plug-in is taken with but its writer should hear: unknown keys,
+    // texts drawn smaller than their size, items laid over one another.
+    std::vector<ParseError> warnings;
 };
 
 ParseResult parse(QByteArrayView bytes);
@@ -129,10 +144,13 @@ ParseResult parse(QByteArrayView bytes);
 // or longer than kMaxFileBytes. A pipe or device in its place is not waited on.
 std::optional<QByteArray> readFile(const QString& path);
 
-// readFile, then parse; nullopt for anything that is not a plug-in.
+// readFile, then parse; a file that cannot be read is refused at line 0 with why.
+ParseResult loadChecked(const QString& path);
+
+// loadChecked without the reasons; nullopt for anything that is not a plug-in.
 std::optional<TicketPlugin> load(const QString& path);
 
-// "%" in pattern replaced by value.
+// pattern with "%%" written as "%" and every other "%" as value.
 QString fill(const QString& pattern, const QString& value);
 
 } // namespace ticketplugin

@@ -16,6 +16,9 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+
 namespace {
 
 const char* const kPlugin = R"(4SP 1
@@ -193,32 +196,92 @@ TEST_F(TicketHost, CondensesANameWiderThanItsBox)
     EXPECT_LE(width, kStop.width() + 0.5);
 }
 
-// The bars drawn inside the barcode box, read back at 4 px a module.
-std::string barsIn(const RecordingPaintEngine& e)
+// The bars drawn inside the barcode box, read back as elements: n for the
+// narrow width, w for the wide one, bars and spaces taking turns from a bar.
+std::string elementsIn(const RecordingPaintEngine& e, int narrow, int wide, int& left, int& right)
 {
-    std::string modules(180 / 4, '.');
+    std::vector<QRectF> bars;
     for (const auto& r : e.rects) {
-        if (!QRectF(kBarcode).contains(r.rect) || r.rect.height() != kBarcode.height())
-            continue;
-        const int from = static_cast<int>((r.rect.left() - kBarcode.left()) / 4);
-        for (int m = from; m < from + static_cast<int>(r.rect.width() / 4); ++m)
-            modules.at(static_cast<size_t>(m)) = '#';
+        if (QRectF(kBarcode).contains(r.rect) && r.rect.height() == kBarcode.height())
+            bars.push_back(r.rect);
     }
-    return modules;
+    std::sort(bars.begin(), bars.end(),
+              [](const QRectF& a, const QRectF& b) { return a.left() < b.left(); });
+    std::string out;
+    const auto element = [&](qreal width) {
+        out += width == narrow ? 'n' : width == wide ? 'w' : '?';
+    };
+    for (size_t i = 0; i < bars.size(); ++i) {
+        if (i > 0)
+            element(bars[i].left() - bars[i - 1].right());
+        element(bars[i].width());
+    }
+    left = bars.empty() ? 0 : static_cast<int>(bars.front().left()) - kBarcode.left();
+    right = bars.empty()
+                ? 0
+                : kBarcode.left() + kBarcode.width() - static_cast<int>(bars.back().right());
+    return out;
 }
 
-TEST_F(TicketHost, DrawsTheTicketNumbersBarcodeModuleByModule)
+TEST_F(TicketHost, DrawsTheTicketNumbersBarcodeInWholePixelsWithItsQuietZones)
 {
     std::string expected;
-    for (bool bar : ticketbarcode::modules(ticketplugin::Symbology::Itf, 12))
-        expected += bar ? '#' : '.';
-    ASSERT_EQ(expected.size(), 45u); // fills the 180 px box at 4 px a module
-    EXPECT_EQ(barsIn(draw(0)), expected);
+    for (const auto& element : ticketbarcode::elements(ticketplugin::Symbology::Itf, 12, 6))
+        expected += element.wide ? 'w' : 'n';
+    // 153 px at 2 px a narrow bar and 5 a wide one fill the 180 px box best.
+    int left = 0, right = 0;
+    EXPECT_EQ(elementsIn(draw(0), 2, 5, left, right), expected);
+    EXPECT_GE(left, 20);
+    EXPECT_GE(right, 20);
+    EXPECT_LE(std::abs(left - right), 1) << "centred";
     for (const auto& r : device->engine().rects) {
         if (QRectF(kBarcode).contains(r.rect)) {
             EXPECT_EQ(r.colour, QColor(0x10, 0x20, 0x30));
         }
     }
+}
+
+TEST_F(TicketHost, SaysWhyAPluginIsRefusedAndOnceWhenItStopsDrawing)
+{
+    QStringList said;
+    host.setReport([&said](const QString& line) { said << line; });
+    const QString file = sjis::toUnicode(path);
+
+    PlgInfoRecord info{};
+    EXPECT_EQ(host.VO4_GetPlgInfo(refused, info), 0);
+    EXPECT_EQ(host.VO4_GetPlgInfo(refused, info), 0);
+    ASSERT_EQ(said.size(), 2) << "every refused choice says why";
+    EXPECT_EQ(
+        said[0],
+        QStringLiteral("ticket plug-in %1: [info] lacks height").arg(sjis::toUnicode(refused)));
+    said.clear();
+
+    ASSERT_EQ(host.VO4_GetPlgInfo(path, info), 1);
+    draw(0);
+    QFile broken(file);
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    broken.write("4SP 1\n[info]\nwidth = 200\n[layuot]\n");
+    broken.close();
+    QImage image(200, 100, QImage::Format_RGB32);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(host.VO4_DrawSeiriken(path, &image, "", "", "", 0, 1, 1, 0), 0);
+    ASSERT_EQ(said.size(), 1) << said.join(u'|').toStdString();
+    EXPECT_EQ(said[0], QStringLiteral("ticket plug-in %1 can no longer be drawn: line 4: [layuot] "
+                                      "is no section of this format (info, companies, remarks, "
+                                      "layout)")
+                           .arg(file));
+
+    // Mended, it draws again; broken again, it says so again.
+    write(QStringLiteral("整理券/試験.4SP"), sj(QString::fromUtf8(kPlugin)));
+    draw(0);
+    write(QStringLiteral("整理券/試験.4SP"), "4SP 2\n");
+    EXPECT_EQ(host.VO4_DrawSeiriken(path, &image, "", "", "", 0, 1, 1, 0), 0);
+    EXPECT_EQ(said.size(), 2);
+
+    // No plug-in chosen is nothing to explain.
+    EXPECT_EQ(host.VO4_GetPlgInfo(QByteArray(), info), 0);
+    EXPECT_EQ(host.VO4_DrawSeiriken(QByteArray(), &image, "", "", "", 0, 1, 1, 0), 0);
+    EXPECT_EQ(said.size(), 2);
 }
 
 TEST_F(TicketHost, ARenderedTicketChangesOnlyWhereItsValuesStand)

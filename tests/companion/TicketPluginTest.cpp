@@ -40,11 +40,14 @@ struct Text
     }
 };
 
+const QString kBaseTicket = QStringLiteral("ticket = 0, 0, 100, 50, 40, bold, center");
+
 // Every text item the barcode-free base can print, with [info] saying so.
 void printsEverything(Text& t)
 {
     for (const char* key : {"date", "time", "route", "stop"})
         t.info[QLatin1String(key)] = QStringLiteral("1");
+    t.layout[0] = QStringLiteral("ticket = 60, 20, 40, 10, 8, bold, center");
     t.layout << QStringLiteral("date = 0, 0, 50, 10, 8, normal")
              << QStringLiteral("time = 50, 0, 50, 10, 8, normal")
              << QStringLiteral("route = 0, 10, 50, 10, 8, normal")
@@ -59,7 +62,17 @@ void withBarcode(Text& t)
     t.info["route_max"] = "500";
     t.info["stop_from"] = "2";
     t.info["stop_to"] = "40";
+    if (t.layout[0] == kBaseTicket)
+        t.layout[0] = QStringLiteral("ticket = 0, 0, 100, 30, 24, bold, center");
     t.layout << QStringLiteral("barcode = 0, 30, 100, 20, itf");
+}
+
+void withTwoBarcodes(Text& t)
+{
+    withBarcode(t);
+    t.info["barcode_count"] = "2";
+    t.info["height"] = "80";
+    t.layout << QStringLiteral("barcode = 0, 55, 100, 20, nw7, route");
 }
 
 struct Case
@@ -69,6 +82,9 @@ struct Case
     // Refusals: a part of the reason, and the line (-1: not checked).
     const char* refusal = nullptr;
     int line = -1;
+    // A plug-in taken with a warning: a part of it, and its line.
+    const char* warning = nullptr;
+    int warningLine = -1;
 };
 
 const Case kCases[] = {
@@ -84,20 +100,89 @@ const Case kCases[] = {
          t.layout = QStringList{QStringLiteral("TICKET = 0, 0, 100, 50, 40, BOLD, Center")};
          t.header = QStringLiteral("4sp 1");
      }},
-    {"unknown_keys_and_sections_are_ignored",
-     [](Text& t) {
-         t.info["colour_depth"] = "24";
-         t.layout << QStringLiteral("hologram = yes");
-         t.more << QStringLiteral("[printer]") << QStringLiteral("anything without an equals");
-     }},
+    {"unknown_key_is_ignored_with_a_warning",
+     [](Text& t) { t.layout << QStringLiteral("hologram = yes"); }, nullptr, -1,
+     "unknown key 'hologram' in [layout] is ignored", 12},
+    {"misspelt_info_key_names_the_key_meant", [](Text& t) { t.info["stop_form"] = "3"; }, nullptr,
+     -1, "(did you mean stop_from?)", 8},
+    {"misspelt_layout_key_names_the_key_meant",
+     [](Text& t) { t.layout << QStringLiteral("fnot = mincho"); }, nullptr, -1,
+     "'fnot' in [layout] is ignored (did you mean font?)", 12},
     {"unknown_keys_may_repeat",
      [](Text& t) {
          t.layout << QStringLiteral("hologram = yes") << QStringLiteral("hologram = no");
          t.more << QStringLiteral("[info]") << QStringLiteral("colour_depth = 24")
                 << QStringLiteral("colour_depth = 8");
+     },
+     nullptr, -1, "hologram", 12},
+    {"size_taller_than_its_box_is_drawn_smaller",
+     [](Text& t) { t.layout[0] = QStringLiteral("ticket = 0, 0, 100, 50, 60, bold"); }, nullptr, -1,
+     "ticket: size 60 is taller than its box (50 pixels)", 11},
+    {"texts_laid_over_each_other",
+     [](Text& t) { t.layout << QStringLiteral("text = 90, 40, 10, 10, 8, normal, left, 印"); },
+     nullptr, -1, "text: its box overlaps the ticket on line 11", 12},
+    {"frame_around_a_barcode_leaves_it_clear",
+     [](Text& t) {
+         withBarcode(t);
+         t.layout.back() = QStringLiteral("barcode = 2, 30, 96, 17, itf");
+         t.layout << QStringLiteral("box = 0, 28, 100, 22, 1");
      }},
+    {"two_barcodes_of_both_symbologies_with_stated_digits",
+     [](Text& t) {
+         withTwoBarcodes(t);
+         t.layout.back() = QStringLiteral("barcode = 0, 55, 100, 20, nw7, route, 3");
+     }},
+    {"unknown_section", [](Text& t) { t.more << QStringLiteral("[注意]") << QStringLiteral("a"); },
+     "[注意] is no section of this format", 12},
+    {"key_before_the_first_section", [](Text& t) { t.header += QStringLiteral("\nwidth = 3"); },
+     "stands before the first section", 2},
+    {"itf_box_narrower_than_symbol_and_quiet_zones",
+     [](Text& t) {
+         withBarcode(t);
+         t.layout.back() = QStringLiteral("barcode = 0, 30, 82, 20, itf");
+     },
+     "the box is 82 pixels wide, but itf with 6 digits and its quiet zones needs at least 83"},
+    {"nw7_box_narrower_than_symbol_and_quiet_zones",
+     [](Text& t) {
+         withBarcode(t);
+         t.layout.back() = QStringLiteral("barcode = 0, 30, 94, 20, nw7");
+     },
+     "nw7 with 4 digits and its quiet zones needs at least 95"},
+    {"itf_with_an_odd_digit_count",
+     [](Text& t) {
+         withBarcode(t);
+         t.layout.back() = QStringLiteral("barcode = 0, 30, 100, 20, itf, ticket, 5");
+     },
+     "itf takes an even number of digits, not 5"},
+    {"barcode_digits_out_of_range",
+     [](Text& t) {
+         withBarcode(t);
+         t.layout.back() = QStringLiteral("barcode = 0, 30, 100, 20, nw7, ticket, 11");
+     },
+     "digits: 11 is outside 1..10"},
+    {"frame_line_in_a_barcodes_quiet_zone",
+     [](Text& t) {
+         withBarcode(t);
+         t.layout << QStringLiteral("box = 0, 0, 100, 50, 1");
+     },
+     "the box on line 18 reaches into it", 17},
+    {"text_in_a_barcodes_quiet_zone",
+     [](Text& t) {
+         withBarcode(t);
+         t.layout << QStringLiteral("text = 0, 45, 8, 5, 6, normal, left, x");
+     },
+     "the text on line 18 reaches into it", 17},
+    {"barcodes_over_each_other",
+     [](Text& t) {
+         withTwoBarcodes(t);
+         t.layout.back() = QStringLiteral("barcode = 0, 40, 100, 20, nw7");
+     },
+     "the barcode on line 18 reaches into it", 17},
     {"layout_before_info",
-     [](Text& t) { t.header += QStringLiteral("\n[layout]\nrow = 0, 0, 10, 10, 8, normal"); }},
+     [](Text& t) {
+         t.header += QStringLiteral("\n[layout]\nrow = 0, 0, 10, 10, 8, normal");
+         t.layout[0] = QStringLiteral("ticket = 20, 0, 80, 50, 40, bold");
+     }},
     {"every_text_item", printsEverything},
     {"barcode_ticket", withBarcode},
     {"numeric_weight_right_align_and_hash_colour",
@@ -106,7 +191,10 @@ const Case kCases[] = {
                                 QStringLiteral("paper = #ffeedd")};
      }},
     {"pattern_keeps_its_commas",
-     [](Text& t) { t.layout << QStringLiteral("text = 0, 0, 100, 10, 8, normal, left, 甲, 乙"); }},
+     [](Text& t) {
+         t.layout = QStringList{QStringLiteral("ticket = 0, 10, 100, 40, 30, bold"),
+                                QStringLiteral("text = 0, 0, 100, 10, 8, normal, left, 甲, 乙")};
+     }},
 
     {"empty_file", [](Text& t) { t.empty = true; }, "is empty", 0},
     {"first_line_lacks_version", [](Text& t) { t.header = QStringLiteral("4SP"); }, "first line",
@@ -217,9 +305,19 @@ TEST_P(PluginTexts, AreTakenOrRefusedWithTheirReason)
     if (!c.refusal) {
         EXPECT_TRUE(r.plugin.has_value())
             << "refused on line " << r.error.line << ": " << r.error.what.toStdString();
+        if (!c.warning) {
+            for (const ParseError& w : r.warnings)
+                ADD_FAILURE() << "warned on line " << w.line << ": " << w.what.toStdString();
+            return;
+        }
+        ASSERT_FALSE(r.warnings.empty());
+        EXPECT_TRUE(r.warnings[0].what.contains(QString::fromUtf8(c.warning)))
+            << "warning: " << r.warnings[0].what.toStdString();
+        EXPECT_EQ(r.warnings[0].line, c.warningLine);
         return;
     }
     EXPECT_FALSE(r.plugin.has_value());
+    EXPECT_TRUE(r.warnings.empty()) << "a refused file has no warnings";
     EXPECT_TRUE(r.error.what.contains(QString::fromUtf8(c.refusal)))
         << "reason: " << r.error.what.toStdString();
     if (c.line >= 0)
@@ -264,6 +362,7 @@ TEST(TicketPlugin, ReportsItsRecordCompaniesRemarksAndLayout)
     text.more << QStringLiteral("[companies]") << QStringLiteral("  みなと交通  ")
               << QStringLiteral("; not a company") << QString() << QStringLiteral("山手バス")
               << QStringLiteral("[remarks]") << QString() << QStringLiteral("一行目") << QString()
+              << QStringLiteral("; a comment, skipped here as everywhere")
               << QStringLiteral("  三行目; そのまま  ") << QString() << QString();
     const ParseResult r = parse(text.bytes());
     ASSERT_TRUE(r.plugin) << r.error.line << ": " << r.error.what.toStdString();
@@ -272,7 +371,7 @@ TEST(TicketPlugin, ReportsItsRecordCompaniesRemarksAndLayout)
     const PlgInfoRecord expected{1, 100, 50, 1, 1, 1, 1, 1, 1, 500, 0, 2, 40, 2};
     EXPECT_EQ(p.plgInfo(), expected);
     EXPECT_EQ(p.companies, (QStringList{QStringLiteral("みなと交通"), QStringLiteral("山手バス")}));
-    // Blank lines inside are kept, around the text dropped; comment signs are text here.
+    // Blank lines inside are kept, around the text dropped; a comment sign inside a line is text.
     EXPECT_EQ(p.remarks, QStringLiteral("一行目\n\n  三行目; そのまま"));
 
     ASSERT_TRUE(p.layout.company);
@@ -287,8 +386,10 @@ TEST(TicketPlugin, ReportsItsRecordCompaniesRemarksAndLayout)
     ASSERT_EQ(p.layout.barcodes.size(), 1u);
     EXPECT_EQ(p.layout.barcodes[0].symbology, Symbology::Itf);
     EXPECT_EQ(p.layout.barcodes[0].data, BarcodeData::Ticket);
+    EXPECT_EQ(p.layout.barcodes[0].digits, kItfDigits);
     EXPECT_EQ(p.layout.ticket->align, Align::Center);
-    EXPECT_EQ(p.layout.ticket->pixelSize, 40);
+    EXPECT_EQ(p.layout.ticket->pixelSize, 8);
+    EXPECT_TRUE(r.warnings.empty());
 }
 
 TEST(TicketPlugin, SamplePluginsAreTakenWithWhatTheyPrint)
@@ -302,11 +403,14 @@ TEST(TicketPlugin, SamplePluginsAreTakenWithWhatTheyPrint)
     const Sample samples[] = {
         {"ticket-plain.4SP", {1, 220, 93, 1, 0, 1, 1, 0, 0, 0, 0, 0, 0, 0}, 0},
         {"ticket-barcode.4SP", {1, 220, 112, 1, 1, 1, 1, 1, 1, 999, 1, 1, 99, 2}, 2},
+        {"ticket-nw7.4SP", {1, 220, 104, 1, 0, 1, 1, 1, 1, 9999, 0, 1, 301, 1}, 1},
     };
     for (const Sample& s : samples) {
-        const std::optional<TicketPlugin> p =
-            load(QStringLiteral(VANTA_SAMPLE_SOURCE_DIR "/") + QLatin1String(s.file));
-        ASSERT_TRUE(p) << s.file;
+        const ParseResult r =
+            loadChecked(QStringLiteral(VANTA_SAMPLE_SOURCE_DIR "/") + QLatin1String(s.file));
+        ASSERT_TRUE(r.plugin) << s.file << ": " << describe(r.error).toStdString();
+        EXPECT_TRUE(r.warnings.empty()) << s.file << ": " << describe(r.warnings[0]).toStdString();
+        const std::optional<TicketPlugin>& p = r.plugin;
         EXPECT_EQ(p->plgInfo(), s.info) << s.file;
         EXPECT_EQ(p->companies.size(), s.companies) << s.file;
         EXPECT_FALSE(p->remarks.isEmpty()) << s.file;
@@ -367,38 +471,73 @@ TEST(TicketPlugin, ReadsOnlyARegularFileOfAtMostTheLimit)
     EXPECT_FALSE(readFile(QString()));
 }
 
-TEST(TicketBarcode, EncodesTheNumberWithAtLeastFourDigits)
+TEST(TicketBarcode, PadsTheNumberToTheStatedDigits)
 {
-    EXPECT_EQ(ticketbarcode::dataFor(Symbology::Itf, 3), QByteArray("0003"));
-    EXPECT_EQ(ticketbarcode::dataFor(Symbology::Itf, 12345), QByteArray("012345"));
-    EXPECT_EQ(ticketbarcode::dataFor(Symbology::Nw7, 12), QByteArray("A0012A"));
-    EXPECT_EQ(ticketbarcode::dataFor(Symbology::Nw7, 32767), QByteArray("A32767A"));
-    EXPECT_TRUE(ticketbarcode::dataFor(Symbology::Itf, -1).isEmpty());
-    EXPECT_TRUE(ticketbarcode::modules(Symbology::Nw7, -5).empty());
+    EXPECT_EQ(ticketbarcode::dataFor(Symbology::Itf, 3, 6), QByteArray("000003"));
+    EXPECT_EQ(ticketbarcode::dataFor(Symbology::Itf, 1234567, 6), QByteArray("01234567"));
+    EXPECT_EQ(ticketbarcode::dataFor(Symbology::Nw7, 12, 4), QByteArray("A0012A"));
+    EXPECT_EQ(ticketbarcode::dataFor(Symbology::Nw7, 32767, 4), QByteArray("A32767A"));
+    EXPECT_EQ(ticketbarcode::dataFor(Symbology::Nw7, 5, 1), QByteArray("A5A"));
+    EXPECT_TRUE(ticketbarcode::dataFor(Symbology::Itf, -1, 6).isEmpty());
+    EXPECT_TRUE(ticketbarcode::elements(Symbology::Nw7, -5, 4).empty());
 }
 
-// Bars and spaces written as '#' and '.'.
-std::string pattern(const std::vector<bool>& modules)
+// Elements written n (narrow) and w (wide), bar and space taking turns from a bar.
+std::string pattern(const std::vector<ticketbarcode::Element>& elements)
 {
     std::string s;
-    for (bool bar : modules)
-        s += bar ? '#' : '.';
+    bool bar = true;
+    for (const auto& e : elements) {
+        EXPECT_EQ(e.bar, bar) << "bars and spaces alternate";
+        bar = !bar;
+        s += e.wide ? 'w' : 'n';
+    }
     return s;
 }
 
-TEST(TicketBarcode, ModulesFollowTheSymbologies)
+TEST(TicketBarcode, ElementsFollowTheSymbologies)
 {
-    // ITF, wide = 3 narrow: start 1010; pairs interleave the bars of the first
-    // digit with the spaces of the second (0 = nnwwn, 3 = wwnnn); stop 11101.
-    EXPECT_EQ(pattern(ticketbarcode::modules(Symbology::Itf, 3)), "#.#."
-                                                                  "#.#.###...###...#."
-                                                                  "#...#...###.###.#."
-                                                                  "###.#");
-    // NW-7, wide = 2 narrow, one narrow space between characters:
-    // A = nnwwnwn, 0 = nnnnnww, 3 = wwnnnnn (bar, space, bar, ... of each).
-    const std::string a = "#.##..#..#", zero = "#.#.#..##", three = "##..#.#.#";
-    EXPECT_EQ(pattern(ticketbarcode::modules(Symbology::Nw7, 3)),
-              a + "." + zero + "." + zero + "." + zero + "." + three + "." + a);
+    // ITF: start nnnn, then each pair interleaves the bars of its first digit
+    // with the spaces of its second, then the stop wnn.
+    const char* const itf[10] = {"nnwwn", "wnnnw", "nwnnw", "wwnnn", "nnwnw",
+                                 "wnwnn", "nwwnn", "nnnww", "wnnwn", "nwnwn"};
+    const auto interleave = [&](int a, int b) {
+        std::string s;
+        for (int i = 0; i < 5; ++i)
+            s += std::string{itf[a][i], itf[b][i]};
+        return s;
+    };
+    EXPECT_EQ(pattern(ticketbarcode::elements(Symbology::Itf, 907, 6)),
+              "nnnn" + interleave(0, 0) + interleave(0, 9) + interleave(0, 7) + "wnn");
+    // NW-7: each character seven elements, one narrow space between characters.
+    const std::string a = "nnwwnwn", zero = "nnnnnww", three = "wwnnnnn";
+    EXPECT_EQ(pattern(ticketbarcode::elements(Symbology::Nw7, 3, 4)),
+              a + "n" + zero + "n" + zero + "n" + zero + "n" + three + "n" + a);
+}
+
+// A box's width decides the narrow element's pixels: whole pixels, wide at 2.5
+// to 3 times narrow, ten narrow widths of quiet zone each side.
+TEST(TicketBarcode, FitsWholePixelsAndQuietZonesIntoTheBox)
+{
+    using namespace ticketbarcode;
+    for (int narrow = 1; narrow <= 12; ++narrow) {
+        const double ratio = double(wideFor(narrow)) / narrow;
+        EXPECT_GE(ratio, 2.5) << narrow;
+        EXPECT_LE(ratio, 3.0) << narrow;
+    }
+    // ITF: 9 pixels a digit and 29 more; NW-7 (A...A): 12 a digit and 47 more.
+    for (int digits : {2, 4, 6, 10}) {
+        EXPECT_EQ(minimumBoxWidth(Symbology::Itf, digits), 9 * digits + 29) << digits;
+        EXPECT_EQ(minimumBoxWidth(Symbology::Nw7, digits), 12 * digits + 47) << digits;
+    }
+    const std::vector<Element> itf = elements(Symbology::Itf, 12, 6);
+    EXPECT_EQ(widthWithQuietZones(itf, 1), 83);
+    EXPECT_EQ(narrowFor(itf, 82), 0);
+    EXPECT_EQ(narrowFor(itf, 83), 1);
+    EXPECT_EQ(widthWithQuietZones(itf, 2), 153);
+    EXPECT_EQ(narrowFor(itf, 152), 1);
+    EXPECT_EQ(narrowFor(itf, 180), 2);
+    EXPECT_EQ(narrowFor({}, 500), 0);
 }
 
 } // namespace

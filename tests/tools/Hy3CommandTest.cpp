@@ -561,6 +561,86 @@ TEST_F(Hy3Command, CheckReadsEachKindWithoutWriting)
     EXPECT_TRUE(both.messages.front().startsWith(bad + QStringLiteral(":1:1: 1 stop(s)")));
 }
 
+// A ticket plug-in is read as the program reads it, never as a stop table.
+TEST_F(Hy3Command, CheckGivesTheLineAndReasonOfABrokenTicketPlugin)
+{
+    const QString base = QStringLiteral("4SP 1\n"                        // 1
+                                        "[info]\n"                       // 2
+                                        "width = 200\nheight = 80\n"     // 3, 4
+                                        "date = 1\ntime = 0\nroute = 0\n" // 5..7
+                                        "stop = 0\nbarcode = 0\n"        // 8, 9
+                                        "[layout]\n"                     // 10
+                                        "ticket = 0, 0, 100, 40, 30, bold\n" // 11
+                                        "date = 100, 0, 100, 20, 12, normal, left, %E%N年\n"); // 12
+    struct Broken
+    {
+        const char* name;
+        QString text;
+        const char* says; // after the file name
+    };
+    const auto replaced = [&base](const char* from, const char* to) {
+        return QString(base).replace(QString::fromUtf8(from), QString::fromUtf8(to));
+    };
+    const Broken cases[] = {
+        {"not a plug-in at all", stopTable(2), ":1: the first line must be \"4SP 1\""},
+        {"unknown section", base + QStringLiteral("[注意]\n乗車時に取ってください\n"),
+         ":13: [注意] is no section of this format (info, companies, remarks, layout)"},
+        {"missing key", replaced("height = 80\n", ""), ": [info] lacks height"},
+        {"value out of range", replaced("width = 200", "width = 900"),
+         ":3: width: 900 is outside 16..480"},
+        {"item beyond the ticket", replaced("ticket = 0, 0, 100, 40", "ticket = 0, 0, 100, 90"),
+         ":11: height: 90 is outside 1..80"},
+        {"info and layout disagree", replaced("date = 1", "date = 0"),
+         ":12: [layout] has date but [info] says date = 0"},
+        {"barcode box too narrow",
+         replaced("barcode = 0", "barcode = 1\nbarcode_count = 1\nbarcode_route = 0\n"
+                                 "route_max = 9\nstop_from = 1\nstop_to = 9") +
+             QStringLiteral("barcode = 0, 50, 60, 30, itf\n"),
+         ":18: barcode: the box is 60 pixels wide, but itf with 6 digits and its quiet zones "
+         "needs at least 83"},
+        {"frame in a quiet zone",
+         replaced("barcode = 0", "barcode = 1\nbarcode_count = 1\nbarcode_route = 0\n"
+                                 "route_max = 9\nstop_from = 1\nstop_to = 9") +
+             QStringLiteral("barcode = 0, 50, 200, 30, nw7\nbox = 0, 0, 200, 80\n"),
+         ":18: barcode: its box and quiet zones must stay clear, but the box on line 19 reaches "
+         "into it"},
+        {"not Shift-JIS", base + QStringLiteral("[remarks]\n"), ""},
+    };
+    for (const Broken& c : cases) {
+        QByteArray bytes = sjis::fromUnicode(c.text);
+        QString says = QString::fromUtf8(c.says);
+        if (!*c.says) {
+            bytes += "\x82\n"; // a lead byte without its trail, on line 14
+            says = QStringLiteral(":14: is not Shift-JIS text");
+        }
+        const QString in = write(QStringLiteral("broken.4SP"), bytes);
+        const CommandResult r = runCommand({QStringLiteral("check"), in});
+        EXPECT_EQ(r.exitCode, ExitBadInput) << c.name;
+        EXPECT_EQ(r.messages, QStringList{in + says}) << c.name;
+        EXPECT_TRUE(r.standardOutput.isEmpty()) << c.name;
+    }
+
+    // Taken with warnings, each with its line; found by its first line under any name.
+    const QString warned = write(QStringLiteral("ticket.txt"),
+                                 sjis::fromUnicode(replaced("stop = 0", "stop = 0\nstpo = 1") +
+                                                   QStringLiteral("text = 90, 30, 50, 20, 30, "
+                                                                  "normal, left, 整理券\n")));
+    const CommandResult r = runCommand({QStringLiteral("check"), warned});
+    EXPECT_EQ(r.exitCode, ExitOk) << joined(r);
+    EXPECT_EQ(r.messages,
+              (QStringList{warned + QStringLiteral(":9: warning: unknown key 'stpo' in [info] is "
+                                                   "ignored (did you mean stop?)"),
+                           warned + QStringLiteral(":14: warning: text: size 30 is taller than "
+                                                   "its box (20 pixels); it is drawn smaller, "
+                                                   "to fit"),
+                           warned + QStringLiteral(":14: warning: text: its box overlaps the "
+                                                   "ticket on line 12")}));
+    EXPECT_EQ(r.standardOutput,
+              (warned + QStringLiteral(": a ticket plug-in of 200 x 80 pixels printing date, "
+                                       "ticket number, 0 barcode(s) and 0 company name(s)\n"))
+                  .toUtf8());
+}
+
 TEST_F(Hy3Command, UsageErrors)
 {
     const QStringList cases[] = {
