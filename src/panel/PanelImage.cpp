@@ -2,6 +2,7 @@
 
 #include "core/Errors.h"
 #include "core/RegularFile.h"
+#include "panel/JpegRegion.h"
 
 #include <QBuffer>
 #include <QImageReader>
@@ -10,10 +11,35 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <limits>
 
 namespace panelimage {
 
 namespace {
+
+// A bitmap header that a bitmap writer could have written: a known header
+// size, one plane, a known depth and compression. Only such a header's size
+// is believed.
+bool bitmapHeaderPlausible(const QByteArray& bytes)
+{
+    if (bytes.size() < 30)
+        return false;
+    const auto* p = reinterpret_cast<const uchar*>(bytes.constData());
+    const quint32 headerSize = qFromLittleEndian<quint32>(p + 14);
+    if (headerSize == 12)
+        return qFromLittleEndian<quint16>(p + 22) == 1;
+    if (bytes.size() < 34)
+        return false;
+    const bool knownHeader = headerSize == 40 || headerSize == 52 || headerSize == 56 ||
+                             headerSize == 64 || headerSize == 108 || headerSize == 124;
+    const quint16 planes = qFromLittleEndian<quint16>(p + 26);
+    const quint16 bpp = qFromLittleEndian<quint16>(p + 28);
+    const quint32 compression = qFromLittleEndian<quint32>(p + 30);
+    const bool knownDepth = bpp == 1 || bpp == 4 || bpp == 8 || bpp == 16 || bpp == 24 || bpp == 32;
+    const bool knownCompression = compression == 0 || compression == 3 || compression == 6 ||
+                                  (compression == 1 && bpp == 8) || (compression == 2 && bpp == 4);
+    return knownHeader && planes == 1 && knownDepth && knownCompression;
+}
 
 // The size a header declares, where Qt's readers do not tell it truly: the BMP
 // reader refuses to state the size of a very large bitmap (so it would read as
@@ -25,7 +51,7 @@ QSize declaredSize(QIODevice& device)
     const auto* p = reinterpret_cast<const uchar*>(head.constData());
     if (head.size() >= 10 && head.startsWith("GIF8"))
         return {qFromLittleEndian<quint16>(p + 6), qFromLittleEndian<quint16>(p + 8)};
-    if (head.size() < 26 || !head.startsWith("BM"))
+    if (head.size() < 26 || !head.startsWith("BM") || !bitmapHeaderPlausible(device.peek(34)))
         return {};
     const quint32 headerSize = qFromLittleEndian<quint32>(p + 14);
     if (headerSize == 12) // the old core header: 16-bit sizes
@@ -42,8 +68,8 @@ bool tooLarge(QSize size)
     return size.isValid() && qint64{size.width()} * size.height() > kMaxPixels;
 }
 
-// Qt's BMP, GIF and JPEG readers show whatever part of a cut-off file they got,
-// with the rest filled in; a file that ends before its picture does is damaged.
+// Qt's BMP and GIF readers show whatever part of a cut-off file they got, with
+// the rest filled in; a file that ends before its picture does is damaged.
 bool bitmapCutOff(const QByteArray& bytes)
 {
     if (bytes.size() < 30)
@@ -72,15 +98,10 @@ bool bitmapCutOff(const QByteArray& bytes)
     if (!plainRows || !knownDepth || w <= 0 || offBits < 14 + headerSize)
         return false;
     const qint64 rowBytes = (w * bpp + 31) / 32 * 4;
+    // No file holds more rows than this; the product might not even fit.
+    if (h > (std::numeric_limits<qint64>::max() - offBits) / rowBytes)
+        return true;
     return bytes.size() < qint64{offBits} + rowBytes * h;
-}
-
-// The end-of-image marker follows the last scan of a whole file; markers
-// cannot occur inside the coded data.
-bool jpegCutOff(const QByteArray& bytes)
-{
-    const qsizetype lastScan = bytes.lastIndexOf("\xFF\xDA");
-    return lastScan >= 0 && bytes.lastIndexOf("\xFF\xD9") < lastScan;
 }
 
 // Walks the blocks up to the end of the first image's data, which is the
@@ -128,8 +149,6 @@ bool cutOff(const QByteArray& bytes, const QByteArray& format)
 {
     if (format == "bmp")
         return bitmapCutOff(bytes);
-    if (format == "jpeg")
-        return jpegCutOff(bytes);
     if (format == "gif")
         return gifCutOff(bytes);
     return false; // the PNG reader refuses a cut-off file by itself
@@ -155,10 +174,16 @@ Result loadPanelImage(const QString& path)
     const QByteArray format = reader.format();
     if (format != "bmp" && format != "gif" && format != "jpeg" && format != "png")
         return {{}, err::InvalidPicture};
-    if (tooLarge(reader.size()) || tooLarge(declared))
-        return {{}, err::OutOfMemory};
+    if (format == "jpeg") {
+        jpegregion::Result jpeg = jpegregion::decodeTopLeft(
+            r.bytes, {kPanelWidth, kPanelHeight}, long{kAllocationLimitMB} * 1024 * 1024);
+        return {std::move(jpeg.image), jpeg.error};
+    }
+    // A file shorter than its header says is damaged, whatever size it claims.
     if (cutOff(r.bytes, format))
         return {{}, err::InvalidPicture};
+    if (tooLarge(reader.size()) || tooLarge(declared))
+        return {{}, err::OutOfMemory};
 
     QImage image = reader.read();
     if (image.isNull()) {

@@ -10,9 +10,11 @@ namespace panelimage {
 
 inline constexpr int kPanelWidth = 630;
 inline constexpr int kPanelHeight = 240;
-// Larger pictures are refused as too large (error 7) before they are decoded.
+// Larger pictures are refused as too large (error 7) before they are decoded;
+// not JPEGs, of which only the part shown is decoded.
 inline constexpr qint64 kMaxPixels = qint64{4096} * 4096;
-// What the decoder may allocate for a picture whose size it cannot tell first.
+// What the decoder may allocate for a picture whose size it cannot tell first,
+// and for a progressive JPEG's scans.
 inline constexpr int kAllocationLimitMB = 256;
 // No picture file of at most kMaxPixels is larger (an uncompressed 32-bit
 // bitmap and its headers); a longer file is not read.

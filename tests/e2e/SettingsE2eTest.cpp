@@ -84,7 +84,7 @@ protected:
         ASSERT_TRUE(writeBytes(data.filePath(QStringLiteral("7.hy3")), writeFareFile(route)));
         fares = route.front();
 
-        stored = layoutOf(storedSettings(data.path()));
+        stored = layoutOf(records());
         ASSERT_TRUE(session.ok());
         x = &session.x();
         program = std::make_unique<ProgramUnderTest>(
@@ -101,6 +101,8 @@ protected:
         ctlWindow = *ctl;
         waitUntil([] { return false; }, std::chrono::milliseconds(500));
     }
+
+    virtual SettingsRecords records() { return storedSettings(data.path()); }
 
     void press(QPoint onCtl)
     {
@@ -173,6 +175,51 @@ TEST_P(SettingsE2e, AStoredFileSetsThePanelsAndClosingWritesItBack)
 }
 
 INSTANTIATE_TEST_SUITE_P(Desktops, SettingsE2e, ::testing::Values(Desktop::Bare, Desktop::Openbox),
+                         [](const auto& info) { return std::string(desktopName(info.param)); });
+
+// A phone's 6000 x 4000 photograph chosen as the OFF state's user panel is
+// shown from its top-left corner at start-up, with no error message.
+class UserPanelE2e : public SettingsE2e
+{
+protected:
+    SettingsRecords records() override
+    {
+        const QString photo = data.filePath(QStringLiteral("photo.jpg"));
+        QImage picture(6000, 4000, QImage::Format_RGB32);
+        picture.fill(QColor(0, 0, 255)); // never seen: beyond the panel
+        for (int y = 0; y < 240; ++y)
+            for (int xx = 0; xx < 630; ++xx)
+                picture.setPixel(xx, y, qRgb(255, 0, 255));
+        EXPECT_TRUE(picture.save(photo, "JPEG", 95));
+        SettingsRecords r = storedSettings(data.path());
+        r.optionInfo.PanelMode0 = 0;
+        r.optionInfo.PanelMode1 = -1;
+        r.optionInfo.PanelBuiltIn0 = 0;
+        r.optionInfo.PanelUser0 = -1;
+        r.optionInfo.PanelPath0 = photo;
+        return r;
+    }
+};
+
+TEST_P(UserPanelE2e, APhotographOfAnySizeIsShownAsAUserPanel)
+{
+    EXPECT_FALSE(x->waitForWindow(QStringLiteral("エラー"), std::chrono::milliseconds(300)))
+        << "the picture was refused";
+    const QImage panel = x->grab(QRect(kPanelAt, QSize(630, 240)));
+    int magenta = 0, blue = 0;
+    for (int yy = 0; yy < panel.height(); ++yy)
+        for (int xx = 0; xx < panel.width(); ++xx) {
+            const QColor c = panel.pixelColor(xx, yy);
+            magenta += c.red() > 230 && c.blue() > 230 && c.green() < 30;
+            blue += c.blue() > 230 && c.red() < 30 && c.green() < 30;
+        }
+    // The cells, labels and the stop-name strip cover part of the picture.
+    EXPECT_GT(magenta, 630 * 240 / 4);
+    EXPECT_EQ(blue, 0);
+}
+
+// The picture is what this shows, not the window manager.
+INSTANTIATE_TEST_SUITE_P(Desktops, UserPanelE2e, ::testing::Values(Desktop::Bare),
                          [](const auto& info) { return std::string(desktopName(info.param)); });
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "PictureFiles.h"
 
 #include <QDir>
+#include <QImageWriter>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -127,7 +128,7 @@ TEST_F(PanelImageTest, FailuresMapOntoTheProgramsNumbers)
          err::InvalidPicture},
         {"cut-off top-down bitmap", write(QStringLiteral("cut-down.bmp"), topDown.left(200)),
          err::InvalidPicture},
-        {"cut-off JPEG", write(QStringLiteral("cut.jpg"), jpeg.left(jpeg.size() - 2)),
+        {"JPEG header only", write(QStringLiteral("head.jpg"), jpeg.left(200)),
          err::InvalidPicture},
         {"cut-off GIF", write(QStringLiteral("cut.gif"), gifBytes.left(gifBytes.size() / 2)),
          err::InvalidPicture},
@@ -158,7 +159,7 @@ TEST_F(PanelImageTest, UnreadableFileIsAnAccessError)
 
 TEST_F(PanelImageTest, HugePicturesAreTooLargeBeforeTheyAreDecoded)
 {
-    // A few hundred bytes each that claim far more pixels than the limit.
+    // 5000 x 5000 is over the limit, whole and plain or in a few bytes.
     QImage mono(5000, 5000, QImage::Format_Mono);
     mono.fill(0);
     struct Case
@@ -167,9 +168,7 @@ TEST_F(PanelImageTest, HugePicturesAreTooLargeBeforeTheyAreDecoded)
         QByteArray bytes;
     };
     const Case cases[] = {
-        {"bitmap of 40000 x 40000", bitmapDeclaring(40000, 40000)},
-        {"bottom-up bitmap of 5000 x 5000", bitmapDeclaring(5000, 5000)},
-        {"top-down bitmap of 5000 x 5000", bitmapDeclaring(5000, -5000)},
+        {"whole bitmap of 5000 x 5000", encode(mono, "BMP")},
         {"PNG of 5000 x 5000", encode(mono, "PNG")},
         {"GIF screen of 65535 x 65535", gifDeclaring(65535, 65535)},
     };
@@ -184,6 +183,112 @@ TEST_F(PanelImageTest, HugePicturesAreTooLargeBeforeTheyAreDecoded)
         loadPanelImage(write(QStringLiteral("edge.png"), encode(edge, "PNG")));
     EXPECT_EQ(r.error, 0);
     EXPECT_EQ(r.image.size(), QSize(630, 240));
+}
+
+// A bitmap whose size fields promise far more than the file holds is damaged,
+// not too large.
+TEST_F(PanelImageTest, DamagedBitmapsAreInvalidWhateverSizeTheyClaim)
+{
+    QByteArray noise(400, '\0');
+    quint32 seed = 7;
+    for (char& b : noise) {
+        seed = seed * 1103515245u + 12345u;
+        b = char(seed >> 24);
+    }
+    struct Case
+    {
+        const char* name;
+        QByteArray bytes;
+    };
+    const Case cases[] = {
+        {"bottom-up of 40000 x 40000 in a few bytes", bitmapDeclaring(40000, 40000)},
+        {"bottom-up of 5000 x 5000 in a few bytes", bitmapDeclaring(5000, 5000)},
+        {"top-down of 5000 x 5000 in a few bytes", bitmapDeclaring(5000, -5000)},
+        {"widest and tallest", bitmapDeclaring(0x7FFFFFFF, 0x7FFFFFFF)},
+        {"noise after BM", "BM" + noise},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const panelimage::Result r = loadPanelImage(write(QStringLiteral("damaged.bmp"), c.bytes));
+        EXPECT_EQ(r.error, err::InvalidPicture);
+        EXPECT_TRUE(r.image.isNull());
+    }
+}
+
+// Photographs as phones and cameras make them: of any size, with data after
+// the end marker (motion photos), without the final end marker. Only a file
+// whose shown rows are missing is refused.
+TEST_F(PanelImageTest, PhotosOfAnySizeShowTheirTopLeftCorner)
+{
+    // Red, with a green block just inside the panel's corner and blue beyond it.
+    QImage photo = solid(6000, 4000, Qt::red);
+    for (int y = 200; y < 240; ++y)
+        for (int x = 590; x < 630; ++x)
+            photo.setPixelColor(x, y, Qt::green);
+    for (int y = 0; y < 4000; ++y)
+        for (int x = 630; x < 640; ++x)
+            photo.setPixelColor(x, y, Qt::blue);
+    const QByteArray baseline = encode(photo, "JPEG");
+    QByteArray progressive;
+    {
+        QBuffer buffer(&progressive);
+        buffer.open(QIODevice::WriteOnly);
+        QImageWriter writer(&buffer, "JPEG");
+        writer.setProgressiveScanWrite(true);
+        writer.setQuality(90);
+        ASSERT_TRUE(writer.write(photo));
+    }
+    photo = QImage();
+    ASSERT_TRUE(baseline.endsWith("\xFF\xD9"));
+    // What a motion photo carries after its picture: a video, markers and all.
+    const QByteArray trailer = QByteArray("\0\0\0\x18" "ftypmp42") + "\xFF\xD8\xFF\xDA\x01\x02" +
+                               QByteArray(3000, '\x5A') + "\xFF\xDA\x00\xFF\xD9\x33";
+    struct Case
+    {
+        const char* name;
+        QByteArray bytes;
+    };
+    const Case cases[] = {
+        {"baseline 6000 x 4000", baseline},
+        {"progressive 6000 x 4000", progressive},
+        {"data after the end marker", baseline + trailer},
+        {"without its final end marker", baseline.chopped(2)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const panelimage::Result r = loadPanelImage(write(QStringLiteral("photo.jpg"), c.bytes));
+        ASSERT_EQ(r.error, 0);
+        ASSERT_EQ(r.image.size(), QSize(630, 240));
+        const auto near = [](QColor a, QColor b) {
+            return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) +
+                       std::abs(a.blue() - b.blue()) <
+                   40;
+        };
+        EXPECT_TRUE(near(r.image.pixelColor(10, 10), Qt::red));
+        EXPECT_TRUE(near(r.image.pixelColor(610, 220), Qt::green));
+        EXPECT_TRUE(near(r.image.pixelColor(300, 235), Qt::red));
+    }
+}
+
+TEST_F(PanelImageTest, JpegsWhoseShownRowsAreMissingAreInvalid)
+{
+    // Noise codes into many bytes, so a cut falls inside the coded rows.
+    QImage noise(400, 200, QImage::Format_RGB32);
+    quint32 seed = 1;
+    for (int y = 0; y < noise.height(); ++y)
+        for (int x = 0; x < noise.width(); ++x) {
+            seed = seed * 1103515245u + 12345u;
+            noise.setPixel(x, y, seed >> 8);
+        }
+    const QByteArray whole = encode(noise, "JPEG");
+    ASSERT_EQ(loadPanelImage(write(QStringLiteral("whole.jpg"), whole)).error, 0);
+    for (const double kept : {0.3, 0.6, 0.95}) {
+        SCOPED_TRACE(kept);
+        const panelimage::Result r = loadPanelImage(
+            write(QStringLiteral("cut.jpg"), whole.left(qsizetype(whole.size() * kept))));
+        EXPECT_EQ(r.error, err::InvalidPicture);
+        EXPECT_TRUE(r.image.isNull());
+    }
 }
 
 } // namespace
