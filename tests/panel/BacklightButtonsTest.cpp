@@ -118,7 +118,9 @@ TEST_F(BacklightButtonsTest, UserPicturesOfOneStateWithTheirMessages)
         write(QStringLiteral("small.gif"),
               gif(100, 100, {Qt::black, QColor(255, 255, 0)}, [](int, int) { return 1; }));
     const QString text = write(QStringLiteral("text.bmp"), "this is no picture\n");
-    const QString huge = write(QStringLiteral("huge.bmp"), bitmapDeclaring(30000, 30000));
+    QImage hugeMono(5000, 5000, QImage::Format_Mono);
+    hugeMono.fill(0);
+    const QString huge = write(QStringLiteral("huge.bmp"), encode(hugeMono, "BMP"));
     const QString detail481 =
         QStringLiteral("　指定した画像の内容が不正です。この部分では扱えません。");
 
