@@ -1,9 +1,11 @@
 // Vanta_000: the fare display simulator.
 #include "companion/QtCompanion.h"
 #include "core/Clock.h"
+#include "remote/NoticingPrompter.h"
 #include "shell/Application.h"
 #include "shell/CommandLine.h"
 #include "shell/QtPrompter.h"
+#include "shell/RemoteHook.h"
 #include "shell/SettingsLocation.h"
 #include "shell/Translations.h"
 #include "shell/frmCtl.h"
@@ -97,7 +99,9 @@ int main(int argc, char** argv)
     installJapaneseTranslations(app);
 
     SystemClock clock;
-    QtPrompter prompter;
+    QtPrompter shownPrompter;
+    // Remote presses learn from it whether their handler reported a failure.
+    NoticingPrompter prompter(shownPrompter);
     QtCompanion companion;
     SdlAudioBackend audio;
     Application program(
@@ -108,7 +112,8 @@ int main(int argc, char** argv)
          },
          [&audio]() -> std::unique_ptr<SpeechEngine> { return ModuleSpeechEngine::create(audio); },
          settingsFilePath()});
-    prompter.setParent(&program.ctl());
+    shownPrompter.setParent(&program.ctl());
     program.start();
+    const RemoteHook remote(program, prompter);
     return app.exec();
 }

@@ -78,6 +78,7 @@ void ChimeiCtl_B::setAppearance(int16_t value)
 void ChimeiCtl_B::SetChimei(const QString& name)
 {
     setAccessibleName(name);
+    m_name = name;
     const QByteArray bytes = sjis::fromUnicode(name);
     const bool wasStill = !m_scroll.running();
     const double topBefore = m_top;

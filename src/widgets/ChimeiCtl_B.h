@@ -54,6 +54,8 @@ public:
     // Shows name and returns at once. A non-empty name ends a running scroll;
     // the empty name blanks the strip and lets a running scroll go on.
     void SetChimei(const QString& name);
+    // The name last given to SetChimei: what the strip shows or scrolls.
+    const QString& shownName() const { return m_name; }
     // Draws one Shift-JIS character unit with its top-left dot at (x, y) of the strip.
     void DrawDot16(int x, int y, const QByteArray& unit);
     void Refresh();
@@ -88,6 +90,7 @@ private:
     QTimer m_frameTimer;
     Window* m_window;
     double m_top = 0;
+    QString m_name;
 
     uint32_t m_backColor = 8421504;
     uint32_t m_foreColor = 48895;

@@ -103,6 +103,8 @@ public:
     QSize sizeHint() const override;
     // What the cell shows: the text and colours of the last redrawing write.
     const QImage& surface() const;
+    // The text of the last redrawing write, as the cell shows it (blank: spaces or empty).
+    QString shownText() const { return m_shown ? m_shown->text : QString(); }
 
 signals:
     void DblClick();

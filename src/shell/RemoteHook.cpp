@@ -1,0 +1,25 @@
+#include "shell/RemoteHook.h"
+
+#include "fare/DataIo.h"
+#include "fare/RouteOperation.h"
+#include "remote/RemoteService.h"
+#include "remote/WidgetBoard.h"
+#include "shell/Application.h"
+#include "shell/Form1.h"
+#include "shell/frmCtl.h"
+
+RemoteHook::RemoteHook(Application& program, NoticingPrompter& messages)
+{
+    const auto facts = [&program] {
+        const DataIo& data = program.data();
+        return RouteFacts{data.RouteNo(), data.SectionNo(), data.StopIndex(), data.StopCount(),
+                          program.route().routeSettingRunning()};
+    };
+    m_board = std::make_unique<WidgetBoard>(program.form1(), program.ctl(), facts, messages);
+    m_remote = RemoteControl::start(*m_board);
+    if (m_remote)
+        QObject::connect(m_board.get(), &WidgetBoard::activity, &m_remote->service(),
+                         [this] { m_remote->service().control().noteChange(); });
+}
+
+RemoteHook::~RemoteHook() = default;

@@ -1,0 +1,383 @@
+// Remote control of the real executable on a private session bus (the test
+// runs under dbus-run-session): gdbus and busctl, clients of other makers, and
+// our own vanta-ctl key a route, step, switch night fare and display clear and
+// play the tape; each result is read off the screen and off the properties.
+#include "X11Harness.h"
+
+#include "core/Colour.h"
+
+#include "FareFixture.h"
+#include "PanelScreen.h"
+#include "text/Sjis.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace panelscreen;
+using namespace std::chrono_literals;
+
+const QString kName = QStringLiteral("io.github.faredisplay.Vanta_000");
+const QString kPath = QStringLiteral("/io/github/faredisplay/Board");
+const QString kIface = QStringLiteral("io.github.faredisplay.Board1");
+const QString kCtlTitle = QStringLiteral("集中操作盤");
+
+struct Result
+{
+    int code = -1;
+    QString out;
+    QString err;
+    qint64 ms = 0;
+};
+
+Result run(const QString& program, const QStringList& args, int timeoutMs = 20000)
+{
+    QProcess p;
+    QElapsedTimer t;
+    t.start();
+    p.start(program, args);
+    Result r;
+    if (!p.waitForFinished(timeoutMs)) {
+        p.kill();
+        p.waitForFinished();
+        r.err = QStringLiteral("timed out");
+        return r;
+    }
+    r.ms = t.elapsed();
+    r.code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    r.out = QString::fromUtf8(p.readAllStandardOutput());
+    r.err = QString::fromUtf8(p.readAllStandardError());
+    return r;
+}
+
+QStringList gdbusArgs(const QString& method, const QStringList& args)
+{
+    return QStringList{QStringLiteral("call"), QStringLiteral("--session"),
+                       QStringLiteral("--dest"), kName,
+                       QStringLiteral("--object-path"), kPath,
+                       QStringLiteral("--method"), kIface + u'.' + method} +
+           args;
+}
+
+Result gdbus(const QString& method, const QStringList& args = {})
+{
+    return run(QStringLiteral("gdbus"), gdbusArgs(method, args));
+}
+
+Result busctl(const QStringList& args)
+{
+    return run(QStringLiteral("busctl"), QStringList{QStringLiteral("--user")} + args);
+}
+
+// A property as busctl reads it: {"type": ..., "data": ...}.
+QJsonValue property(const QString& name)
+{
+    const Result r = busctl({QStringLiteral("--json=short"), QStringLiteral("get-property"), kName,
+                          kPath, kIface, name});
+    return QJsonDocument::fromJson(r.out.toUtf8()).object().value(QStringLiteral("data"));
+}
+
+// Another copy of the program with env, in a folder of its own; stderr is kept.
+struct OtherInstance
+{
+    QTemporaryDir dir;
+    QProcess process;
+
+    OtherInstance(const QString& display, QProcessEnvironment env)
+    {
+        const QString exe = dir.filePath(QStringLiteral("Vanta_000"));
+        QFile::copy(QStringLiteral(VANTA_EXE), exe);
+        env.insert(QStringLiteral("DISPLAY"), display);
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        process.setProcessEnvironment(env);
+        process.setWorkingDirectory(dir.path());
+        process.start(exe, {});
+    }
+    ~OtherInstance()
+    {
+        process.kill();
+        process.waitForFinished();
+    }
+    // Waits for the first line on stderr that contains what.
+    QString stderrLine(const QString& what)
+    {
+        QString all;
+        waitUntil(
+            [&] {
+                all += QString::fromUtf8(process.readAllStandardError());
+                return all.contains(what);
+            },
+            10s);
+        return all;
+    }
+};
+
+class RemoteE2e : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite() { xvfb = new XvfbServer(); }
+    static void TearDownTestSuite()
+    {
+        delete xvfb;
+        xvfb = nullptr;
+    }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(qEnvironmentVariableIsSet("DBUS_SESSION_BUS_ADDRESS"))
+            << "run under dbus-run-session";
+        ASSERT_TRUE(data.isValid());
+        // Three stops whose fares differ in every cell.
+        for (int r = 1; r <= 3; ++r) {
+            StopRecord s = stop(QStringLiteral("停留所%1").arg(r), static_cast<int16_t>(r));
+            for (int k = 1; k <= 24; ++k)
+                s.Fare[static_cast<size_t>(k - 1)] = static_cast<int16_t>(100 * r + 10 * k);
+            route.push_back(s);
+        }
+        ASSERT_TRUE(writeBytes(data.filePath(QStringLiteral("7.hy3")), writeFareFile(route)));
+        ASSERT_TRUE(writeBytes(data.filePath(QStringLiteral("7tp.csv")),
+                               sjis::fromUnicode(QStringLiteral("ご乗車ありがとうございます。,0,0\r\n"
+                                                                "次は、停留所2です。,1,0\r\n"))));
+        ASSERT_TRUE(xvfb->ok());
+        x = std::make_unique<X11Client>(xvfb->display());
+        program = std::make_unique<ProgramUnderTest>(xvfb->display(), data.path());
+        ASSERT_TRUE(program->started());
+        ASSERT_TRUE(x->waitForWindow(kCtlTitle));
+        // The name is taken once start-up has ended.
+        ASSERT_TRUE(waitUntil([] { return property(QStringLiteral("Backlight")).isString(); }, 10s));
+    }
+
+    void TearDown() override
+    {
+        program.reset();
+        // The next test's program takes the name only when this one has let it go.
+        waitUntil([] { return !property(QStringLiteral("Backlight")).isString(); }, 5s);
+    }
+
+    std::function<int(int)> fares(int row, int factor = 1) const
+    {
+        return [this, row, factor](int k) {
+            return factor * route[static_cast<size_t>(row - 1)].fare(k);
+        };
+    }
+
+    // True when every fare cell on screen lights exactly the segments of value(k).
+    bool panelShows(const std::function<int(int)>& value, QString* why)
+    {
+        const QImage screen = x->grab(QRect(0, 0, 630, 240));
+        for (int k = 1; k <= 24; ++k) {
+            if (litMask(screen.copy(cellRect(k)), lit) != referenceMask(value(k))) {
+                *why = QStringLiteral("cell %1 does not show %2").arg(k).arg(value(k));
+                return false;
+            }
+        }
+        return true;
+    }
+
+    bool panelBlank()
+    {
+        const QImage screen = x->grab(QRect(0, 0, 630, 240));
+        for (int k = 1; k <= 24; ++k) {
+            const QImage cell = screen.copy(cellRect(k));
+            for (int yy = 0; yy < cell.height(); ++yy)
+                for (int xx = 0; xx < cell.width(); ++xx)
+                    if (cell.pixel(xx, yy) == lit)
+                        return false;
+        }
+        return true;
+    }
+
+    void expectPanel(const std::function<int(int)>& value)
+    {
+        QString why;
+        EXPECT_TRUE(waitUntil([&] { return panelShows(value, &why); }, 10s)) << why.toStdString();
+    }
+
+    // The Fares property as numbers.
+    static std::vector<int> faresProperty()
+    {
+        std::vector<int> out;
+        for (const QJsonValue v : property(QStringLiteral("Fares")).toArray())
+            out.push_back(v.toString().isEmpty() ? -1 : v.toString().toInt());
+        return out;
+    }
+
+    void expectFaresProperty(const std::function<int(int)>& value)
+    {
+        std::vector<int> want;
+        for (int k = 1; k <= 24; ++k)
+            want.push_back(value(k));
+        EXPECT_EQ(faresProperty(), want);
+    }
+
+    static inline XvfbServer* xvfb = nullptr;
+    QTemporaryDir data;
+    std::vector<StopRecord> route;
+    const QRgb lit = argbFromColorref(0x72D2F8);
+    std::unique_ptr<X11Client> x;
+    std::unique_ptr<ProgramUnderTest> program;
+};
+
+TEST_F(RemoteE2e, GdbusKeysARouteThroughTheLampTestAndBusctlSteps)
+{
+    // The reply comes once route setting has ended, lamp test included; meanwhile
+    // the screen shows every segment lit.
+    QProcess call;
+    QElapsedTimer t;
+    t.start();
+    call.start(QStringLiteral("gdbus"), gdbusArgs(QStringLiteral("SetRoute"),
+                                                  {QStringLiteral("007"), QStringLiteral("1")}));
+    expectPanel([](int) { return 8888; });
+    ASSERT_TRUE(call.waitForFinished(15000));
+    EXPECT_EQ(call.exitCode(), 0) << call.readAllStandardError().toStdString();
+    EXPECT_GE(t.elapsed(), 3000);
+
+    expectPanel(fares(1));
+    EXPECT_EQ(property(QStringLiteral("Route")).toString(), QStringLiteral("007"));
+    EXPECT_EQ(property(QStringLiteral("Row")).toInt(), 1);
+    EXPECT_EQ(property(QStringLiteral("StopCount")).toInt(), 3);
+    EXPECT_EQ(property(QStringLiteral("StopName")).toString(), QStringLiteral("停留所1"));
+    expectFaresProperty(fares(1));
+
+    const Result step = busctl({QStringLiteral("call"), kName, kPath, kIface, QStringLiteral("Forward")});
+    EXPECT_EQ(step.code, 0) << step.err.toStdString();
+    expectPanel(fares(2));
+    EXPECT_EQ(property(QStringLiteral("Row")).toInt(), 2);
+    EXPECT_EQ(property(QStringLiteral("StopName")).toString(), QStringLiteral("停留所2"));
+    expectFaresProperty(fares(2));
+
+    EXPECT_EQ(gdbus(QStringLiteral("Back")).code, 0);
+    expectPanel(fares(1));
+    // At the first stop the button does nothing, as a click would.
+    EXPECT_EQ(gdbus(QStringLiteral("Back")).code, 0);
+    EXPECT_EQ(property(QStringLiteral("Row")).toInt(), 1);
+}
+
+TEST_F(RemoteE2e, CallsDuringTheLampTestWaitTheirTurn)
+{
+    QProcess keying;
+    keying.start(QStringLiteral("gdbus"), gdbusArgs(QStringLiteral("SetRoute"),
+                                                    {QStringLiteral("7"), QStringLiteral("1")}));
+    expectPanel([](int) { return 8888; });
+    // Arrives while the program is frozen: it runs after route setting, so the
+    // step is not refused for want of a route and is not lost.
+    const Result step = gdbus(QStringLiteral("Forward"));
+    ASSERT_TRUE(keying.waitForFinished(15000));
+    EXPECT_EQ(keying.exitCode(), 0);
+    EXPECT_EQ(step.code, 0) << step.err.toStdString();
+    expectPanel(fares(2));
+    EXPECT_EQ(property(QStringLiteral("Row")).toInt(), 2);
+}
+
+TEST_F(RemoteE2e, NightFareDisplayClearAndTheirRefusals)
+{
+    // Before any route, stepping is refused by name and changes nothing.
+    const Result early = gdbus(QStringLiteral("Forward"));
+    EXPECT_NE(early.code, 0);
+    EXPECT_TRUE(early.err.contains(kIface + QStringLiteral(".Error.NoRoute"))) << early.err.toStdString();
+
+    ASSERT_EQ(gdbus(QStringLiteral("SetRoute"), {QStringLiteral("7"), QStringLiteral("1")}).code, 0);
+    ASSERT_EQ(busctl({QStringLiteral("call"), kName, kPath, kIface, QStringLiteral("SetNightFare"),
+                      QStringLiteral("b"), QStringLiteral("true")})
+                  .code,
+              0);
+    EXPECT_EQ(property(QStringLiteral("NightFare")).toBool(), true);
+    // The switch is read at the next display.
+    ASSERT_EQ(gdbus(QStringLiteral("Forward")).code, 0);
+    expectPanel(fares(2, 2));
+    expectFaresProperty(fares(2, 2));
+
+    ASSERT_EQ(gdbus(QStringLiteral("SetDisplayClear"), {QStringLiteral("true")}).code, 0);
+    EXPECT_TRUE(waitUntil([&] { return panelBlank(); }, 10s));
+    EXPECT_EQ(property(QStringLiteral("DisplayCleared")).toBool(), true);
+    EXPECT_EQ(property(QStringLiteral("StopName")).toString(), QString());
+
+    const Result refused = gdbus(QStringLiteral("Forward"));
+    EXPECT_NE(refused.code, 0);
+    EXPECT_TRUE(refused.err.contains(kIface + QStringLiteral(".Error.DisplayCleared")))
+        << refused.err.toStdString();
+    const Result night = busctl({QStringLiteral("call"), kName, kPath, kIface,
+                              QStringLiteral("SetNightFare"), QStringLiteral("b"),
+                              QStringLiteral("false")});
+    EXPECT_NE(night.code, 0);
+    EXPECT_TRUE(night.err.contains(QStringLiteral("表示消去"))) << night.err.toStdString();
+    EXPECT_EQ(property(QStringLiteral("Row")).toInt(), 2);
+    EXPECT_EQ(property(QStringLiteral("NightFare")).toBool(), true);
+    EXPECT_TRUE(panelBlank());
+
+    ASSERT_EQ(gdbus(QStringLiteral("SetDisplayClear"), {QStringLiteral("false")}).code, 0);
+    expectPanel(fares(2, 2));
+    EXPECT_EQ(property(QStringLiteral("StopName")).toString(), QStringLiteral("停留所2"));
+
+    const Result wrong = gdbus(QStringLiteral("SetBacklight"), {QStringLiteral("ON3")});
+    EXPECT_TRUE(wrong.err.contains(QStringLiteral("InvalidArgs"))) << wrong.err.toStdString();
+    ASSERT_EQ(gdbus(QStringLiteral("SetBacklight"), {QStringLiteral("ON2")}).code, 0);
+    EXPECT_EQ(property(QStringLiteral("Backlight")).toString(), QStringLiteral("ON2"));
+}
+
+TEST_F(RemoteE2e, TheTapeSpeaksAndItsLinkedEntryStepsAndChangesAreSignalled)
+{
+    const Result none = gdbus(QStringLiteral("TapeNext"));
+    EXPECT_TRUE(none.err.contains(QStringLiteral("TapeUnavailable"))) << none.err.toStdString();
+
+    QProcess monitor;
+    monitor.start(QStringLiteral("gdbus"),
+                  {QStringLiteral("monitor"), QStringLiteral("--session"), QStringLiteral("--dest"),
+                   kName, QStringLiteral("--object-path"), kPath});
+    ASSERT_TRUE(monitor.waitForStarted());
+    waitUntil([] { return false; }, 500ms);
+
+    ASSERT_EQ(gdbus(QStringLiteral("SetRoute"), {QStringLiteral("7"), QStringLiteral("1")}).code, 0);
+    EXPECT_EQ(property(QStringLiteral("TapeAvailable")).toBool(), true);
+    ASSERT_EQ(gdbus(QStringLiteral("TapeNext")).code, 0); // the greeting, not linked
+    EXPECT_EQ(property(QStringLiteral("Row")).toInt(), 1);
+    ASSERT_EQ(busctl({QStringLiteral("call"), kName, kPath, kIface, QStringLiteral("TapeNext")}).code,
+              0); // linked: the display steps with it
+    expectPanel(fares(2));
+    EXPECT_EQ(property(QStringLiteral("Row")).toInt(), 2);
+    EXPECT_EQ(gdbus(QStringLiteral("TapeStop")).code, 0);
+
+    waitUntil([] { return false; }, 300ms);
+    monitor.terminate();
+    monitor.waitForFinished();
+    const QString seen = QString::fromUtf8(monitor.readAllStandardOutput());
+    EXPECT_TRUE(seen.contains(QStringLiteral("PropertiesChanged"))) << seen.toStdString();
+    EXPECT_TRUE(seen.contains(QStringLiteral("'Row': <2>"))) << seen.toStdString();
+    EXPECT_TRUE(seen.contains(QStringLiteral("'TapeAvailable': <true>"))) << seen.toStdString();
+}
+
+TEST_F(RemoteE2e, ASecondInstanceAndOneWithoutABusRunWithoutTheService)
+{
+    ASSERT_EQ(gdbus(QStringLiteral("SetBacklight"), {QStringLiteral("ON1")}).code, 0);
+
+    OtherInstance second(xvfb->display(), QProcessEnvironment::systemEnvironment());
+    const QString said = second.stderrLine(QStringLiteral("remote control is off"));
+    EXPECT_TRUE(said.contains(QStringLiteral("Vanta_000: remote control is off: the name ") + kName +
+                              QStringLiteral(" is taken")))
+        << said.toStdString();
+
+    QTemporaryDir runtime; // no bus socket in it
+    QProcessEnvironment alone = QProcessEnvironment::systemEnvironment();
+    alone.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
+    alone.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+    OtherInstance noBus(xvfb->display(), alone);
+    const QString told = noBus.stderrLine(QStringLiteral("remote control is off"));
+    EXPECT_EQ(told.count(QStringLiteral("remote control is off")), 1) << told.toStdString();
+    EXPECT_TRUE(told.contains(QStringLiteral("there is no session bus"))) << told.toStdString();
+
+    // Both keep running, and the first still answers for the board.
+    waitUntil([] { return false; }, 1s);
+    EXPECT_EQ(second.process.state(), QProcess::Running);
+    EXPECT_EQ(noBus.process.state(), QProcess::Running);
+    EXPECT_EQ(property(QStringLiteral("Backlight")).toString(), QStringLiteral("ON1"));
+}
+
+} // namespace
