@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
+#include <functional>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -35,10 +36,19 @@ std::optional<QString> readRegularFile(const QString& path, qint64 limit, Longer
 // file; a symbolic link to one is followed and stays a link.
 std::optional<QString> writeFileAtomically(const QString& path, const QByteArray& bytes);
 
-// The same for several files: every file is written before any is renamed into
-// place, so that a failed write leaves all of them as they were.
+// renameat2(from, to, flags): 0 or the error number.
+using RenameFunction = std::function<int(const char* from, const char* to, unsigned flags)>;
+
+// The same for several files, all or none: every file is written and flushed
+// to disk, and every target checked to be replaceable (not immutable or
+// append-only, not another user's in a sticky folder), before the first is
+// renamed into place; when a rename fails, those before it are put back.
+// Temporaries are named .NAME.vanta-hy3-XXXXXX beside their targets; those a
+// killed run left behind are removed by the next write to the same name.
+// rename replaces the system call, for tests.
 std::optional<QString>
-writeFilesAtomically(const std::vector<std::pair<QString, QByteArray>>& files);
+writeFilesAtomically(const std::vector<std::pair<QString, QByteArray>>& files,
+                     const RenameFunction& rename = {});
 
 // Writes every byte to fd; the system's reason on failure.
 std::optional<QString> writeAll(int fd, QByteArrayView bytes);

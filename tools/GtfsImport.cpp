@@ -29,11 +29,6 @@ constexpr int kKeptPerTrip = kFareRows + 1;
 constexpr int kNoTime = -1;
 constexpr int kBadTime = -2;
 
-QString tr(const char* text)
-{
-    return ToolText::tr(text);
-}
-
 // A refusal on its way out of a reader; caught where the import returns.
 struct Refusal
 {
@@ -290,7 +285,7 @@ private:
     }
     void warn(const char* file, int line, const QString& what)
     {
-        m_warnings << located(file, line, tr("warning: %1").arg(what));
+        m_warnings << located(file, line, ToolText::tr("warning: %1").arg(what));
     }
 
     const Stop& stop(size_t r) const
@@ -328,7 +323,7 @@ LoadedTable GtfsCatalog::Data::load(const GtfsFeed& feed, const char* file, bool
         throw Refusal{*error};
     if (!table.present) {
         if (required)
-            refuse(file, 0, tr("the feed has no such file"));
+            refuse(file, 0, ToolText::tr("the feed has no such file"));
         return table;
     }
     table.rows = std::make_unique<GtfsTable>(table.bytes);
@@ -341,7 +336,7 @@ int GtfsCatalog::Data::need(const LoadedTable& table, const char* file, const ch
 {
     const int c = table.rows->column(column);
     if (c < 0)
-        refuse(file, 1, tr("the header has no column %1").arg(QLatin1String(column)));
+        refuse(file, 1, ToolText::tr("the header has no column %1").arg(QLatin1String(column)));
     return c;
 }
 
@@ -356,7 +351,7 @@ void GtfsCatalog::Data::readFares(const GtfsFeed& feed)
     const LoadedTable table = load(feed, kFareAttributes, false);
     if (!table.present)
         refuse(kFareAttributes, 0,
-               tr("the feed has no fares: there is no such file; --no-fares imports its stops "
+               ToolText::tr("the feed has no fares: there is no such file; --no-fares imports its stops "
                   "and announcements without them"));
     GtfsTable& rows = *table.rows;
     const int id = need(table, kFareAttributes, "fare_id");
@@ -367,24 +362,24 @@ void GtfsCatalog::Data::readFares(const GtfsFeed& feed)
             continue;
         const QByteArrayView fareId = rows.field(id);
         if (fareId.isEmpty())
-            refuse(kFareAttributes, rows.line(), tr("fare_id is empty"));
+            refuse(kFareAttributes, rows.line(), ToolText::tr("fare_id is empty"));
         if (rows.field(currency).trimmed() != "JPY")
             refuse(kFareAttributes, rows.line(),
-                   tr("fare %1 is in currency_type %2: the display shows yen, so only JPY fares "
+                   ToolText::tr("fare %1 is in currency_type %2: the display shows yen, so only JPY fares "
                       "can be imported")
                        .arg(quoted(fareId), quoted(rows.field(currency))));
         const auto yen = parseYen(rows.field(price));
         if (!yen)
             refuse(kFareAttributes, rows.line(),
-                   tr("price %1 of fare %2 is not a whole number of yen")
+                   ToolText::tr("price %1 of fare %2 is not a whole number of yen")
                        .arg(quoted(rows.field(price)), quoted(fareId)));
         if (*yen > 32767)
             refuse(kFareAttributes, rows.line(),
-                   tr("price %1 of fare %2 is more than a fare cell holds (32767)")
+                   ToolText::tr("price %1 of fare %2 is more than a fare cell holds (32767)")
                        .arg(number(*yen), quoted(fareId)));
         if (const auto seen = m_fareLines.constFind(keyOf(fareId)); seen != m_fareLines.cend())
             refuse(kFareAttributes, rows.line(),
-                   tr("fare_id %1 is defined twice, first at row %2")
+                   ToolText::tr("fare_id %1 is defined twice, first at row %2")
                        .arg(quoted(fareId), number(*seen)));
         m_fares.insert(fareId.toByteArray(), static_cast<int16_t>(*yen));
         m_fareLines.insert(fareId.toByteArray(), rows.line());
@@ -392,7 +387,7 @@ void GtfsCatalog::Data::readFares(const GtfsFeed& feed)
     finish(table, kFareAttributes);
     if (m_fares.isEmpty())
         refuse(kFareAttributes, 0,
-               tr("the feed has no fares: the file lists none; --no-fares imports its stops and "
+               ToolText::tr("the feed has no fares: the file lists none; --no-fares imports its stops and "
                   "announcements without them"));
 }
 
@@ -415,7 +410,7 @@ void GtfsCatalog::Data::readRoutes(const GtfsFeed& feed, const std::optional<QBy
     if (routeId) {
         const auto found = m_routeIndex.constFind(*routeId);
         if (found == m_routeIndex.cend())
-            refuse(kRoutes, 0, tr("there is no route_id %1").arg(quoted(*routeId)));
+            refuse(kRoutes, 0, ToolText::tr("there is no route_id %1").arg(quoted(*routeId)));
         m_chosenRoute = *found;
     }
 }
@@ -447,7 +442,7 @@ void GtfsCatalog::Data::readStops(const GtfsFeed& feed)
         s.shown = parentName.isEmpty() ? withoutPlatform(s.fullName) : parentName;
         if (s.fullName.isEmpty())
             s.problem = located(kStops, s.line,
-                                tr("stop %1 has an empty stop_name").arg(quoted(s.id)));
+                                ToolText::tr("stop %1 has an empty stop_name").arg(quoted(s.id)));
         else if (auto problem = stopNameProblem(s.shown))
             s.problem = located(kStops, s.line, *problem);
         else if (auto spoken = announcementProblem(announcementFor(s.shown)))
@@ -472,7 +467,7 @@ void GtfsCatalog::Data::readTrips(const GtfsFeed& feed, const std::optional<QByt
         if (routeId && routeOf != *routeId) {
             if (tripId)
                 refuse(kTrips, rows.line(),
-                       tr("trip %1 runs route %2, not %3")
+                       ToolText::tr("trip %1 runs route %2, not %3")
                            .arg(quoted(tripOf), quoted(routeOf), quoted(*routeId)));
             continue;
         }
@@ -482,7 +477,7 @@ void GtfsCatalog::Data::readTrips(const GtfsFeed& feed, const std::optional<QByt
         if (r == m_routeIndex.cend()) {
             if (tripId)
                 refuse(kTrips, rows.line(),
-                       tr("trip %1 runs route %2, which is not in %3")
+                       ToolText::tr("trip %1 runs route %2, which is not in %3")
                            .arg(quoted(tripOf), quoted(routeOf), QLatin1String(kRoutes)));
             continue;
         }
@@ -491,9 +486,9 @@ void GtfsCatalog::Data::readTrips(const GtfsFeed& feed, const std::optional<QByt
     }
     finish(table, kTrips);
     if (tripId && m_trips.empty())
-        refuse(kTrips, 0, tr("there is no trip_id %1").arg(quoted(*tripId)));
+        refuse(kTrips, 0, ToolText::tr("there is no trip_id %1").arg(quoted(*tripId)));
     if (routeId && m_trips.empty())
-        refuse(kTrips, 0, tr("route %1 has no trips").arg(quoted(*routeId)));
+        refuse(kTrips, 0, ToolText::tr("route %1 has no trips").arg(quoted(*routeId)));
     if (tripId) {
         m_chosenTrip = 0;
         m_chosenRoute = m_trips.front().route;
@@ -522,10 +517,10 @@ void GtfsCatalog::Data::readStopTimes(const GtfsFeed& feed)
         const auto n = parseSequence(rows.field(sequence));
         if (!n)
             refuse(kStopTimes, rows.line(),
-                   tr("stop_sequence %1 is not a whole number").arg(quoted(rows.field(sequence))));
+                   ToolText::tr("stop_sequence %1 is not a whole number").arg(quoted(rows.field(sequence))));
         if (++m_keptStopTimes > kMostStopTimes)
             refuse(kStopTimes, rows.line(),
-                   tr("more than %1 stop times for the trips to import: more than the import "
+                   ToolText::tr("more than %1 stop times for the trips to import: more than the import "
                       "holds; import one route at a time with --route")
                        .arg(number(kMostStopTimes)));
         const QByteArrayView stopOf = rows.field(stop);
@@ -557,12 +552,12 @@ std::optional<QString> GtfsCatalog::Data::tripProblem(const Trip& t) const
 {
     if (t.rows > kFareRows)
         return located(kStopTimes, t.firstUnkept == 0 ? t.stops.back().line : t.firstUnkept,
-                       tr("trip %1 has more than 301 stops").arg(quoted(t.id)));
+                       ToolText::tr("trip %1 has more than 301 stops").arg(quoted(t.id)));
     if (t.stops.empty())
-        return located(kStopTimes, 0, tr("trip %1 has no stops").arg(quoted(t.id)));
+        return located(kStopTimes, 0, ToolText::tr("trip %1 has no stops").arg(quoted(t.id)));
     if (t.stops.size() < 2)
         return located(kStopTimes, t.stops.front().line,
-                       tr("trip %1 has 1 stop; a route needs at least 2").arg(quoted(t.id)));
+                       ToolText::tr("trip %1 has 1 stop; a route needs at least 2").arg(quoted(t.id)));
     const auto twice = std::adjacent_find(
         t.stops.begin(), t.stops.end(),
         [](const StopTime& a, const StopTime& b) { return a.sequence == b.sequence; });
@@ -570,14 +565,14 @@ std::optional<QString> GtfsCatalog::Data::tripProblem(const Trip& t) const
         const int first = std::min(twice->line, (twice + 1)->line);
         const int second = std::max(twice->line, (twice + 1)->line);
         return located(kStopTimes, second,
-                       tr("trip %1 has stop_sequence %2 twice (rows %3 and %4)")
+                       ToolText::tr("trip %1 has stop_sequence %2 twice (rows %3 and %4)")
                            .arg(quoted(t.id), number(twice->sequence), number(first),
                                 number(second)));
     }
     for (const StopTime& s : t.stops) {
         if (s.stop < 0)
             return located(kStopTimes, s.line,
-                           tr("stop_id %1 is not in %2")
+                           ToolText::tr("stop_id %1 is not in %2")
                                .arg(u'"' + stopIdOf(s.stop) + u'"', QLatin1String(kStops)));
         if (const auto& problem = m_stops[static_cast<size_t>(s.stop)].problem)
             return problem;
@@ -630,13 +625,13 @@ void GtfsCatalog::Data::readFareRules(const GtfsFeed& feed)
         if (m_fares.size() == 1) {
             m_onlyFare = m_fares.cbegin().value();
             warnings << located(kFareRules, 0,
-                                tr("warning: there is no such file; the feed's one fare, %1 "
+                                ToolText::tr("warning: there is no such file; the feed's one fare, %1 "
                                    "yen, applies to every trip")
                                     .arg(number(*m_onlyFare)));
             return;
         }
         refuse(kFareRules, 0,
-               tr("the feed has no fare rules: there is no such file, so no fare applies to any "
+               ToolText::tr("the feed has no fare rules: there is no such file, so no fare applies to any "
                   "route; --no-fares imports its stops and announcements without them"));
     }
     GtfsTable& rows = *table.rows;
@@ -657,7 +652,7 @@ void GtfsCatalog::Data::readFareRules(const GtfsFeed& feed)
         const auto price = m_fares.constFind(keyOf(fareId));
         if (price == m_fares.cend())
             refuse(kFareRules, rows.line(),
-                   tr("fare_id %1 is not in %2").arg(quoted(fareId), QLatin1String(kFareAttributes)));
+                   ToolText::tr("fare_id %1 is not in %2").arg(quoted(fareId), QLatin1String(kFareAttributes)));
         RuleSet& set = m_rules[routeId.toByteArray()];
         if (!rows.field(contains).isEmpty()) {
             if (set.containsIgnored++ == 0)
@@ -723,7 +718,7 @@ GtfsImport GtfsCatalog::Data::importChosen() const
     const std::vector<GtfsPattern>& patterns = infos[r].patterns;
     const QString routeText = u'"' + infos[r].id + u'"';
     if (patterns.empty()) {
-        result.error = located(kStopTimes, 0, tr("no trip of route %1 has stops").arg(routeText));
+        result.error = located(kStopTimes, 0, ToolText::tr("no trip of route %1 has stops").arg(routeText));
         return result;
     }
     if (patterns.size() == 1)
@@ -732,13 +727,13 @@ GtfsImport GtfsCatalog::Data::importChosen() const
     constexpr size_t kListed = 6;
     QStringList listed;
     for (size_t p = 0; p < std::min(kListed, patterns.size()); ++p)
-        listed << tr("%1 (%2 → %3, %4 stops, %5 trip(s))")
+        listed << ToolText::tr("%1 (%2 → %3, %4 stops, %5 trip(s))")
                       .arg(patterns[p].firstTripId, patterns[p].firstStop, patterns[p].lastStop,
                            number(patterns[p].stops), number(patterns[p].trips));
     if (patterns.size() > kListed)
-        listed << tr("and %1 more (--list shows them all)").arg(number(patterns.size() - kListed));
+        listed << ToolText::tr("and %1 more (--list shows them all)").arg(number(patterns.size() - kListed));
     result.error = located(kTrips, 0,
-                           tr("route %1 runs %2 trip patterns; choose one with --trip: %3")
+                           ToolText::tr("route %1 runs %2 trip patterns; choose one with --trip: %3")
                                .arg(routeText, number(patterns.size()),
                                     listed.join(QStringLiteral(", "))));
     return result;
@@ -771,8 +766,8 @@ const FareRule* PatternImport::ruleFor(const QByteArray& origin, const QByteArra
 QString PatternImport::zoneText(const Stop& s) const
 {
     if (s.zone.isEmpty())
-        return tr("%1, which has no zone_id").arg(s.fullName);
-    return tr("zone %1 (%2)").arg(quoted(s.zone), s.fullName);
+        return ToolText::tr("%1, which has no zone_id").arg(s.fullName);
+    return ToolText::tr("zone %1 (%2)").arg(quoted(s.zone), s.fullName);
 }
 
 // Why a pair of zones can have two fares on this trip: it passes one of them twice.
@@ -785,7 +780,7 @@ QString PatternImport::recurrence(const QByteArray& origin, const QByteArray& de
                 visits.push_back(r + 1);
         }
         if (visits.size() > 1)
-            return tr("; the trip passes zone %1 twice (stops %2 and %3), and the feed gives a "
+            return ToolText::tr("; the trip passes zone %1 twice (stops %2 and %3), and the feed gives a "
                       "fare for each pass")
                 .arg(quoted(zone), number(visits[0]), number(visits[1]));
     }
@@ -807,15 +802,15 @@ std::optional<int16_t> PatternImport::fareFor(size_t i, size_t j, bool& missing)
     if (!rule) {
         if (from.zone == to.zone)
             return std::nullopt;
-        const QString what = tr("no fare for route %1 from %2 to %3")
+        const QString what = ToolText::tr("no fare for route %1 from %2 to %3")
                                  .arg(quoted(m_route.id), zoneText(from), zoneText(to));
         if (!m_data.m_options.missingFare)
             refuse(kFareRules, 0,
-                   what + tr("; --missing-fare YEN writes a fare of your choice there"));
+                   what + ToolText::tr("; --missing-fare YEN writes a fare of your choice there"));
         if (!m_warnedPairs.contains(pair)) {
             m_warnedPairs.insert(pair);
             warn(kFareRules, 0,
-                 tr("%1; %2 yen written (--missing-fare)")
+                 ToolText::tr("%1; %2 yen written (--missing-fare)")
                      .arg(what, number(*m_data.m_options.missingFare)));
         }
         missing = true;
@@ -823,9 +818,9 @@ std::optional<int16_t> PatternImport::fareFor(size_t i, size_t j, bool& missing)
     }
     if (rule->otherLine == 0)
         return rule->price;
-    const QString scope = forAllRoutes ? tr("all routes")
-                              : tr("route %1").arg(quoted(m_route.id));
-    const QString what = tr("fare %1 (%2 yen) for %3 from zone %4 to zone %5 contradicts row %6, "
+    const QString scope = forAllRoutes ? ToolText::tr("all routes")
+                              : ToolText::tr("route %1").arg(quoted(m_route.id));
+    const QString what = ToolText::tr("fare %1 (%2 yen) for %3 from zone %4 to zone %5 contradicts row %6, "
                             "fare %7 (%8 yen)")
                              .arg(quoted(rule->otherFareId), number(rule->otherPrice), scope,
                                   quoted(from.zone), quoted(to.zone), number(rule->line),
@@ -834,7 +829,7 @@ std::optional<int16_t> PatternImport::fareFor(size_t i, size_t j, bool& missing)
     switch (m_data.m_options.onConflict) {
     case OnConflict::Refuse:
         refuse(kFareRules, rule->otherLine,
-               what + tr("; --on-conflict lowest or --on-conflict highest chooses one"));
+               what + ToolText::tr("; --on-conflict lowest or --on-conflict highest chooses one"));
     case OnConflict::Lowest:
     case OnConflict::Highest: {
         const int16_t chosen =
@@ -842,7 +837,7 @@ std::optional<int16_t> PatternImport::fareFor(size_t i, size_t j, bool& missing)
         if (!m_warnedPairs.contains(pair)) {
             m_warnedPairs.insert(pair);
             warn(kFareRules, rule->otherLine,
-                 tr("%1; %2 yen taken (--on-conflict)").arg(what, number(chosen)));
+                 ToolText::tr("%1; %2 yen taken (--on-conflict)").arg(what, number(chosen)));
         }
         return chosen;
     }
@@ -881,13 +876,13 @@ void PatternImport::computeFares()
     if (!m_lowest && m_data.m_options.missingFare) {
         m_lowest = *m_data.m_options.missingFare;
         warn(kFareRules, 0,
-             tr("no fare for route %1 between two of its stops; %2 yen written within one zone "
+             ToolText::tr("no fare for route %1 between two of its stops; %2 yen written within one zone "
                 "(--missing-fare)")
                  .arg(quoted(m_route.id), number(*m_lowest)));
     }
     if (!m_lowest && std::find(m_lowestCell.begin(), m_lowestCell.end(), true) != m_lowestCell.end())
         refuse(kFareRules, 0,
-               tr("no fare for route %1 between two of its stops, so boarding and alighting in "
+               ToolText::tr("no fare for route %1 between two of its stops, so boarding and alighting in "
                   "one zone has no fare either; --missing-fare YEN writes a fare of your choice")
                    .arg(quoted(m_route.id)));
     for (size_t c = 0; c < m_fares.size(); ++c) {
@@ -915,10 +910,10 @@ void PatternImport::numberTickets()
             if (m_ticketStart.size() > static_cast<size_t>(kFareColumns))
                 refuse(kStopTimes, m_trip.stops[r].line,
                        m_data.m_options.numbering == TicketNumbering::ByZone
-                           ? tr("trip %1 enters more than 150 fare zones, one ticket number "
+                           ? ToolText::tr("trip %1 enters more than 150 fare zones, one ticket number "
                                 "each; the fare table has 150 columns")
                                  .arg(quoted(m_trip.id))
-                           : tr("trip %1 needs more than 150 ticket numbers; the fare table has "
+                           : ToolText::tr("trip %1 needs more than 150 ticket numbers; the fare table has "
                                 "150 columns")
                                  .arg(quoted(m_trip.id)));
         }
@@ -934,17 +929,17 @@ GtfsRoute PatternImport::run()
             const auto set = m_data.m_rules.constFind(routeId);
             if (set != m_data.m_rules.cend() && set->containsIgnored > 0)
                 warn(kFareRules, set->firstContainsLine,
-                     tr("%1 rule(s) with contains_id for %2 are ignored; only origin and "
+                     ToolText::tr("%1 rule(s) with contains_id for %2 are ignored; only origin and "
                         "destination zones are used")
                          .arg(number(set->containsIgnored),
-                              routeId.isEmpty() ? tr("all routes")
-                                                : tr("route %1").arg(quoted(routeId))));
+                              routeId.isEmpty() ? ToolText::tr("all routes")
+                                                : ToolText::tr("route %1").arg(quoted(routeId))));
         }
         const auto own = m_data.m_rules.constFind(m_route.id);
         const auto all = m_data.m_rules.constFind(QByteArray());
         if (!m_data.m_onlyFare && (own == m_data.m_rules.cend() || own->byZones.isEmpty()) &&
             (all == m_data.m_rules.cend() || all->byZones.isEmpty()))
-            refuse(kFareRules, 0, tr("no fare rule applies to route %1").arg(quoted(m_route.id)));
+            refuse(kFareRules, 0, ToolText::tr("no fare rule applies to route %1").arg(quoted(m_route.id)));
     }
     // Numbers by zone or position need no fares: a trip with too many is refused first.
     const bool byFares =
@@ -979,7 +974,7 @@ GtfsRoute PatternImport::run()
     }
     if (badTimes)
         warn(kStopTimes, 0,
-             tr("trip %1 has times that are not H:MM:SS; they are left empty in the timetable")
+             ToolText::tr("trip %1 has times that are not H:MM:SS; they are left empty in the timetable")
                  .arg(quoted(m_trip.id)));
     route.lowestFare = m_lowest.value_or(0);
     for (size_t r = 1; r < route.stops.size(); ++r)
