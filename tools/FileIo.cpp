@@ -304,7 +304,13 @@ writeFilesAtomically(const std::vector<std::pair<QString, QByteArray>>& files,
 
     // An existing target trades places with its temporary, so that the old file
     // can be put back while a later rename fails; a new one must stay new.
-    enum class Done { Nothing, Exchanged, Created, Replaced };
+    enum class Done
+    {
+        Nothing,
+        Exchanged,
+        Created,
+        Replaced
+    };
     std::vector<Done> done(files.size(), Done::Nothing);
     std::optional<QString> failure;
     for (size_t i = 0; i < files.size() && !failure; ++i) {

@@ -133,8 +133,8 @@ struct Trip
     QByteArray id;
     int route = 0;
     int line = 0;
-    int rows = 0;         // rows in stop_times.txt, kept or not
-    int firstUnkept = 0;  // line of the first row not kept
+    int rows = 0;        // rows in stop_times.txt, kept or not
+    int firstUnkept = 0; // line of the first row not kept
     std::vector<StopTime> stops;
 };
 
@@ -195,7 +195,10 @@ struct LoadedTable
 // Everything of a feed the imports need; read once.
 struct GtfsCatalog::Data
 {
-    Data(const GtfsFeed& feed, const GtfsOptions& options) : m_where(feed.where(QString())), m_options(options) {}
+    Data(const GtfsFeed& feed, const GtfsOptions& options)
+        : m_where(feed.where(QString())), m_options(options)
+    {
+    }
 
     void read(const GtfsFeed& feed, const std::optional<QString>& routeId,
               const std::optional<QString>& tripId);
@@ -250,12 +253,12 @@ struct GtfsCatalog::Data
     std::vector<Trip> m_trips;
     QHash<QByteArray, size_t> m_tripIndex;
     qint64 m_keptStopTimes = 0;
-    std::optional<size_t> m_chosenTrip;   // --trip
-    std::optional<int> m_chosenRoute;     // --route
-    QHash<QByteArray, int16_t> m_fares;   // fare_id -> price
+    std::optional<size_t> m_chosenTrip; // --trip
+    std::optional<int> m_chosenRoute;   // --route
+    QHash<QByteArray, int16_t> m_fares; // fare_id -> price
     QHash<QByteArray, int> m_fareLines;
-    QHash<QByteArray, RuleSet> m_rules;   // by route_id; "" for all routes
-    std::optional<int16_t> m_onlyFare;    // a feed of one fare and no rules
+    QHash<QByteArray, RuleSet> m_rules; // by route_id; "" for all routes
+    std::optional<int16_t> m_onlyFare;  // a feed of one fare and no rules
 };
 
 namespace {
@@ -265,8 +268,8 @@ class PatternImport
 {
 public:
     PatternImport(const GtfsCatalog::Data& data, size_t trip, QStringList& warnings)
-        : m_data(data), m_trip(data.m_trips[trip]), m_route(data.m_routes[static_cast<size_t>(m_trip.route)]),
-          m_warnings(warnings)
+        : m_data(data), m_trip(data.m_trips[trip]),
+          m_route(data.m_routes[static_cast<size_t>(m_trip.route)]), m_warnings(warnings)
     {
     }
     GtfsRoute run();
@@ -351,8 +354,9 @@ void GtfsCatalog::Data::readFares(const GtfsFeed& feed)
     const LoadedTable table = load(feed, kFareAttributes, false);
     if (!table.present)
         refuse(kFareAttributes, 0,
-               ToolText::tr("the feed has no fares: there is no such file; --no-fares imports its stops "
-                  "and announcements without them"));
+               ToolText::tr(
+                   "the feed has no fares: there is no such file; --no-fares imports its stops "
+                   "and announcements without them"));
     GtfsTable& rows = *table.rows;
     const int id = need(table, kFareAttributes, "fare_id");
     const int price = need(table, kFareAttributes, "price");
@@ -365,8 +369,9 @@ void GtfsCatalog::Data::readFares(const GtfsFeed& feed)
             refuse(kFareAttributes, rows.line(), ToolText::tr("fare_id is empty"));
         if (rows.field(currency).trimmed() != "JPY")
             refuse(kFareAttributes, rows.line(),
-                   ToolText::tr("fare %1 is in currency_type %2: the display shows yen, so only JPY fares "
-                      "can be imported")
+                   ToolText::tr(
+                       "fare %1 is in currency_type %2: the display shows yen, so only JPY fares "
+                       "can be imported")
                        .arg(quoted(fareId), quoted(rows.field(currency))));
         const auto yen = parseYen(rows.field(price));
         if (!yen)
@@ -387,8 +392,9 @@ void GtfsCatalog::Data::readFares(const GtfsFeed& feed)
     finish(table, kFareAttributes);
     if (m_fares.isEmpty())
         refuse(kFareAttributes, 0,
-               ToolText::tr("the feed has no fares: the file lists none; --no-fares imports its stops and "
-                  "announcements without them"));
+               ToolText::tr(
+                   "the feed has no fares: the file lists none; --no-fares imports its stops and "
+                   "announcements without them"));
 }
 
 void GtfsCatalog::Data::readRoutes(const GtfsFeed& feed, const std::optional<QByteArray>& routeId)
@@ -428,9 +434,13 @@ void GtfsCatalog::Data::readStops(const GtfsFeed& feed)
         if (stopId.isEmpty() || m_stopIndex.contains(keyOf(stopId)))
             continue;
         m_stopIndex.insert(stopId.toByteArray(), static_cast<int>(m_stops.size()));
-        m_stops.push_back(Stop{stopId.toByteArray(), rows.text(name).trimmed(), {},
+        m_stops.push_back(Stop{stopId.toByteArray(),
+                               rows.text(name).trimmed(),
+                               {},
                                rows.field(zone).trimmed().toByteArray(),
-                               rows.field(parent).trimmed().toByteArray(), rows.line(), {}});
+                               rows.field(parent).trimmed().toByteArray(),
+                               rows.line(),
+                               {}});
     }
     finish(table, kStops);
 
@@ -517,11 +527,13 @@ void GtfsCatalog::Data::readStopTimes(const GtfsFeed& feed)
         const auto n = parseSequence(rows.field(sequence));
         if (!n)
             refuse(kStopTimes, rows.line(),
-                   ToolText::tr("stop_sequence %1 is not a whole number").arg(quoted(rows.field(sequence))));
+                   ToolText::tr("stop_sequence %1 is not a whole number")
+                       .arg(quoted(rows.field(sequence))));
         if (++m_keptStopTimes > kMostStopTimes)
             refuse(kStopTimes, rows.line(),
-                   ToolText::tr("more than %1 stop times for the trips to import: more than the import "
-                      "holds; import one route at a time with --route")
+                   ToolText::tr(
+                       "more than %1 stop times for the trips to import: more than the import "
+                       "holds; import one route at a time with --route")
                        .arg(number(kMostStopTimes)));
         const QByteArrayView stopOf = rows.field(stop);
         int index = 0;
@@ -556,18 +568,19 @@ std::optional<QString> GtfsCatalog::Data::tripProblem(const Trip& t) const
     if (t.stops.empty())
         return located(kStopTimes, 0, ToolText::tr("trip %1 has no stops").arg(quoted(t.id)));
     if (t.stops.size() < 2)
-        return located(kStopTimes, t.stops.front().line,
-                       ToolText::tr("trip %1 has 1 stop; a route needs at least 2").arg(quoted(t.id)));
+        return located(
+            kStopTimes, t.stops.front().line,
+            ToolText::tr("trip %1 has 1 stop; a route needs at least 2").arg(quoted(t.id)));
     const auto twice = std::adjacent_find(
         t.stops.begin(), t.stops.end(),
         [](const StopTime& a, const StopTime& b) { return a.sequence == b.sequence; });
     if (twice != t.stops.end()) {
         const int first = std::min(twice->line, (twice + 1)->line);
         const int second = std::max(twice->line, (twice + 1)->line);
-        return located(kStopTimes, second,
-                       ToolText::tr("trip %1 has stop_sequence %2 twice (rows %3 and %4)")
-                           .arg(quoted(t.id), number(twice->sequence), number(first),
-                                number(second)));
+        return located(
+            kStopTimes, second,
+            ToolText::tr("trip %1 has stop_sequence %2 twice (rows %3 and %4)")
+                .arg(quoted(t.id), number(twice->sequence), number(first), number(second)));
     }
     for (const StopTime& s : t.stops) {
         if (s.stop < 0)
@@ -624,15 +637,17 @@ void GtfsCatalog::Data::readFareRules(const GtfsFeed& feed)
         // A feed of a single fare needs no rules to say where it applies.
         if (m_fares.size() == 1) {
             m_onlyFare = m_fares.cbegin().value();
-            warnings << located(kFareRules, 0,
-                                ToolText::tr("warning: there is no such file; the feed's one fare, %1 "
-                                   "yen, applies to every trip")
-                                    .arg(number(*m_onlyFare)));
+            warnings << located(
+                kFareRules, 0,
+                ToolText::tr("warning: there is no such file; the feed's one fare, %1 "
+                             "yen, applies to every trip")
+                    .arg(number(*m_onlyFare)));
             return;
         }
         refuse(kFareRules, 0,
-               ToolText::tr("the feed has no fare rules: there is no such file, so no fare applies to any "
-                  "route; --no-fares imports its stops and announcements without them"));
+               ToolText::tr(
+                   "the feed has no fare rules: there is no such file, so no fare applies to any "
+                   "route; --no-fares imports its stops and announcements without them"));
     }
     GtfsTable& rows = *table.rows;
     const int fare = need(table, kFareRules, "fare_id");
@@ -652,7 +667,8 @@ void GtfsCatalog::Data::readFareRules(const GtfsFeed& feed)
         const auto price = m_fares.constFind(keyOf(fareId));
         if (price == m_fares.cend())
             refuse(kFareRules, rows.line(),
-                   ToolText::tr("fare_id %1 is not in %2").arg(quoted(fareId), QLatin1String(kFareAttributes)));
+                   ToolText::tr("fare_id %1 is not in %2")
+                       .arg(quoted(fareId), QLatin1String(kFareAttributes)));
         RuleSet& set = m_rules[routeId.toByteArray()];
         if (!rows.field(contains).isEmpty()) {
             if (set.containsIgnored++ == 0)
@@ -718,7 +734,8 @@ GtfsImport GtfsCatalog::Data::importChosen() const
     const std::vector<GtfsPattern>& patterns = infos[r].patterns;
     const QString routeText = u'"' + infos[r].id + u'"';
     if (patterns.empty()) {
-        result.error = located(kStopTimes, 0, ToolText::tr("no trip of route %1 has stops").arg(routeText));
+        result.error =
+            located(kStopTimes, 0, ToolText::tr("no trip of route %1 has stops").arg(routeText));
         return result;
     }
     if (patterns.size() == 1)
@@ -731,11 +748,12 @@ GtfsImport GtfsCatalog::Data::importChosen() const
                       .arg(patterns[p].firstTripId, patterns[p].firstStop, patterns[p].lastStop,
                            number(patterns[p].stops), number(patterns[p].trips));
     if (patterns.size() > kListed)
-        listed << ToolText::tr("and %1 more (--list shows them all)").arg(number(patterns.size() - kListed));
-    result.error = located(kTrips, 0,
-                           ToolText::tr("route %1 runs %2 trip patterns; choose one with --trip: %3")
-                               .arg(routeText, number(patterns.size()),
-                                    listed.join(QStringLiteral(", "))));
+        listed << ToolText::tr("and %1 more (--list shows them all)")
+                      .arg(number(patterns.size() - kListed));
+    result.error =
+        located(kTrips, 0,
+                ToolText::tr("route %1 runs %2 trip patterns; choose one with --trip: %3")
+                    .arg(routeText, number(patterns.size()), listed.join(QStringLiteral(", "))));
     return result;
 }
 
@@ -780,8 +798,9 @@ QString PatternImport::recurrence(const QByteArray& origin, const QByteArray& de
                 visits.push_back(r + 1);
         }
         if (visits.size() > 1)
-            return ToolText::tr("; the trip passes zone %1 twice (stops %2 and %3), and the feed gives a "
-                      "fare for each pass")
+            return ToolText::tr(
+                       "; the trip passes zone %1 twice (stops %2 and %3), and the feed gives a "
+                       "fare for each pass")
                 .arg(quoted(zone), number(visits[0]), number(visits[1]));
     }
     return {};
@@ -819,13 +838,13 @@ std::optional<int16_t> PatternImport::fareFor(size_t i, size_t j, bool& missing)
     if (rule->otherLine == 0)
         return rule->price;
     const QString scope = forAllRoutes ? ToolText::tr("all routes")
-                              : ToolText::tr("route %1").arg(quoted(m_route.id));
-    const QString what = ToolText::tr("fare %1 (%2 yen) for %3 from zone %4 to zone %5 contradicts row %6, "
-                            "fare %7 (%8 yen)")
-                             .arg(quoted(rule->otherFareId), number(rule->otherPrice), scope,
-                                  quoted(from.zone), quoted(to.zone), number(rule->line),
-                                  quoted(rule->fareId), number(rule->price)) +
-                         recurrence(from.zone, to.zone);
+                                       : ToolText::tr("route %1").arg(quoted(m_route.id));
+    const QString what =
+        ToolText::tr("fare %1 (%2 yen) for %3 from zone %4 to zone %5 contradicts row %6, "
+                     "fare %7 (%8 yen)")
+            .arg(quoted(rule->otherFareId), number(rule->otherPrice), scope, quoted(from.zone),
+                 quoted(to.zone), number(rule->line), quoted(rule->fareId), number(rule->price)) +
+        recurrence(from.zone, to.zone);
     switch (m_data.m_options.onConflict) {
     case OnConflict::Refuse:
         refuse(kFareRules, rule->otherLine,
@@ -876,14 +895,17 @@ void PatternImport::computeFares()
     if (!m_lowest && m_data.m_options.missingFare) {
         m_lowest = *m_data.m_options.missingFare;
         warn(kFareRules, 0,
-             ToolText::tr("no fare for route %1 between two of its stops; %2 yen written within one zone "
-                "(--missing-fare)")
+             ToolText::tr(
+                 "no fare for route %1 between two of its stops; %2 yen written within one zone "
+                 "(--missing-fare)")
                  .arg(quoted(m_route.id), number(*m_lowest)));
     }
-    if (!m_lowest && std::find(m_lowestCell.begin(), m_lowestCell.end(), true) != m_lowestCell.end())
+    if (!m_lowest &&
+        std::find(m_lowestCell.begin(), m_lowestCell.end(), true) != m_lowestCell.end())
         refuse(kFareRules, 0,
-               ToolText::tr("no fare for route %1 between two of its stops, so boarding and alighting in "
-                  "one zone has no fare either; --missing-fare YEN writes a fare of your choice")
+               ToolText::tr(
+                   "no fare for route %1 between two of its stops, so boarding and alighting in "
+                   "one zone has no fare either; --missing-fare YEN writes a fare of your choice")
                    .arg(quoted(m_route.id)));
     for (size_t c = 0; c < m_fares.size(); ++c) {
         if (m_lowestCell[c])
@@ -908,14 +930,16 @@ void PatternImport::numberTickets()
         if (!same) {
             m_ticketStart.push_back(r);
             if (m_ticketStart.size() > static_cast<size_t>(kFareColumns))
-                refuse(kStopTimes, m_trip.stops[r].line,
-                       m_data.m_options.numbering == TicketNumbering::ByZone
-                           ? ToolText::tr("trip %1 enters more than 150 fare zones, one ticket number "
-                                "each; the fare table has 150 columns")
-                                 .arg(quoted(m_trip.id))
-                           : ToolText::tr("trip %1 needs more than 150 ticket numbers; the fare table has "
-                                "150 columns")
-                                 .arg(quoted(m_trip.id)));
+                refuse(
+                    kStopTimes, m_trip.stops[r].line,
+                    m_data.m_options.numbering == TicketNumbering::ByZone
+                        ? ToolText::tr("trip %1 enters more than 150 fare zones, one ticket number "
+                                       "each; the fare table has 150 columns")
+                              .arg(quoted(m_trip.id))
+                        : ToolText::tr(
+                              "trip %1 needs more than 150 ticket numbers; the fare table has "
+                              "150 columns")
+                              .arg(quoted(m_trip.id)));
         }
         m_ticketOf[r] = static_cast<int>(m_ticketStart.size());
     }
@@ -930,7 +954,7 @@ GtfsRoute PatternImport::run()
             if (set != m_data.m_rules.cend() && set->containsIgnored > 0)
                 warn(kFareRules, set->firstContainsLine,
                      ToolText::tr("%1 rule(s) with contains_id for %2 are ignored; only origin and "
-                        "destination zones are used")
+                                  "destination zones are used")
                          .arg(number(set->containsIgnored),
                               routeId.isEmpty() ? ToolText::tr("all routes")
                                                 : ToolText::tr("route %1").arg(quoted(routeId))));
@@ -939,7 +963,8 @@ GtfsRoute PatternImport::run()
         const auto all = m_data.m_rules.constFind(QByteArray());
         if (!m_data.m_onlyFare && (own == m_data.m_rules.cend() || own->byZones.isEmpty()) &&
             (all == m_data.m_rules.cend() || all->byZones.isEmpty()))
-            refuse(kFareRules, 0, ToolText::tr("no fare rule applies to route %1").arg(quoted(m_route.id)));
+            refuse(kFareRules, 0,
+                   ToolText::tr("no fare rule applies to route %1").arg(quoted(m_route.id)));
     }
     // Numbers by zone or position need no fares: a trip with too many is refused first.
     const bool byFares =
@@ -974,7 +999,8 @@ GtfsRoute PatternImport::run()
     }
     if (badTimes)
         warn(kStopTimes, 0,
-             ToolText::tr("trip %1 has times that are not H:MM:SS; they are left empty in the timetable")
+             ToolText::tr(
+                 "trip %1 has times that are not H:MM:SS; they are left empty in the timetable")
                  .arg(quoted(m_trip.id)));
     route.lowestFare = m_lowest.value_or(0);
     for (size_t r = 1; r < route.stops.size(); ++r)
@@ -1047,12 +1073,12 @@ QString withoutPlatform(const QString& name)
 {
     // A boarding point's number or letter (half- or full-width), then のりば,
     // 乗り場 or 乗場, or 番線; or the word alone; at the end, in brackets or not.
-    static const QRegularExpression suffix(QStringLiteral(
-        "[ 　]*[（(［\\[【〔]?[ 　]*"
-        "(?:[0-9０-９A-Za-zＡ-Ｚａ-ｚ]{1,3}[ 　]*番?[ 　]*(?:のりば|乗り場|乗場)"
-        "|[0-9０-９]{1,3}[ 　]*番線"
-        "|(?:のりば|乗り場|乗場)[ 　]*[0-9０-９A-Za-zＡ-Ｚａ-ｚ]{0,3}[ 　]*番?)"
-        "[ 　]*[）)］\\]】〕]?$"));
+    static const QRegularExpression suffix(
+        QStringLiteral("[ 　]*[（(［\\[【〔]?[ 　]*"
+                       "(?:[0-9０-９A-Za-zＡ-Ｚａ-ｚ]{1,3}[ 　]*番?[ 　]*(?:のりば|乗り場|乗場)"
+                       "|[0-9０-９]{1,3}[ 　]*番線"
+                       "|(?:のりば|乗り場|乗場)[ 　]*[0-9０-９A-Za-zＡ-Ｚａ-ｚ]{0,3}[ 　]*番?)"
+                       "[ 　]*[）)］\\]】〕]?$"));
     const QRegularExpressionMatch m = suffix.match(name);
     if (!m.hasMatch())
         return name;

@@ -47,7 +47,7 @@ struct GtfsTimetableRow
 struct GtfsRoute
 {
     QString routeId;
-    QString tripId; // the trip whose stops were taken
+    QString tripId;                // the trip whose stops were taken
     std::vector<StopRecord> stops; // names as shown
     QStringList fullNames;         // names as the feed writes them
     std::vector<TapeLine> announcements;
@@ -115,8 +115,7 @@ private:
 // routeId and tripId as routes.txt and trips.txt write them; without a tripId
 // the route must run a single trip pattern, and without a routeId the trip names it.
 GtfsImport importGtfsRoute(const GtfsFeed& feed, const std::optional<QString>& routeId,
-                           const std::optional<QString>& tripId,
-                           const GtfsOptions& options = {});
+                           const std::optional<QString>& tripId, const GtfsOptions& options = {});
 
 // The name a passenger reads: the platform suffix (１番のりば, 2番乗り場, 3番線)
 // taken off, unless nothing would be left.

@@ -355,8 +355,7 @@ std::optional<CommandResult> parseGtfs(const QStringList& arguments, GtfsArgumen
             else if (*v == u"zones")
                 parsed.options.numbering = TicketNumbering::ByZone;
             else
-                return usage(
-                    ToolText::tr("--numbering takes fares or zones, not \"%1\"").arg(*v));
+                return usage(ToolText::tr("--numbering takes fares or zones, not \"%1\"").arg(*v));
         } else if (a.startsWith(u"--")) {
             return usage(ToolText::tr("gtfs has no option %1").arg(a));
         } else {
@@ -393,7 +392,8 @@ struct RouteFiles
 RouteFiles routeFiles(const QString& folder, const QString& name)
 {
     const QDir dir(folder);
-    return {dir.filePath(name + QStringLiteral(".hy3")), dir.filePath(name + QStringLiteral("tp.csv")),
+    return {dir.filePath(name + QStringLiteral(".hy3")),
+            dir.filePath(name + QStringLiteral("tp.csv")),
             dir.filePath(name + QStringLiteral("tt.csv"))};
 }
 
@@ -483,9 +483,9 @@ std::vector<std::vector<int>> routeNumbers(const std::vector<GtfsRouteInfo>& rou
         if (routes[r].patterns.empty() || !digits.match(name).hasMatch() ||
             uses.value(name.toInt()) != 1)
             continue;
-        const auto main =
-            std::max_element(routes[r].patterns.begin(), routes[r].patterns.end(),
-                             [](const GtfsPattern& a, const GtfsPattern& b) { return a.trips < b.trips; });
+        const auto main = std::max_element(
+            routes[r].patterns.begin(), routes[r].patterns.end(),
+            [](const GtfsPattern& a, const GtfsPattern& b) { return a.trips < b.trips; });
         numbers[r][static_cast<size_t>(main - routes[r].patterns.begin())] = name.toInt();
         taken << name.toInt();
     }
@@ -546,19 +546,26 @@ CommandResult importAll(const GtfsCatalog& catalog, const QString& folder)
             } else {
                 ++imported;
                 status = ToolText::tr("imported");
-                out += ToolText::tr("%1 (route %2)\n").arg(importedText(files, route), routeTitle(info));
+                out += ToolText::tr("%1 (route %2)\n")
+                           .arg(importedText(files, route), routeTitle(info));
                 if (route.tickets > most) {
                     most = route.tickets;
                     mostFile = files.fareFile;
                 }
             }
-            const QStringList fields{
-                n < 0 ? QString() : QString::number(n), info.id, pattern.firstTripId,
-                info.shortName, info.longName, pattern.firstStop, pattern.lastStop,
-                QString::number(pattern.stops), QString::number(pattern.trips),
-                result.error ? QString() : QString::number(route.tickets), status,
-                warnings.join(QStringLiteral(" / ")),
-                route.fullNames.join(QStringLiteral(" → "))};
+            const QStringList fields{n < 0 ? QString() : QString::number(n),
+                                     info.id,
+                                     pattern.firstTripId,
+                                     info.shortName,
+                                     info.longName,
+                                     pattern.firstStop,
+                                     pattern.lastStop,
+                                     QString::number(pattern.stops),
+                                     QString::number(pattern.trips),
+                                     result.error ? QString() : QString::number(route.tickets),
+                                     status,
+                                     warnings.join(QStringLiteral(" / ")),
+                                     route.fullNames.join(QStringLiteral(" → "))};
             QStringList quotedFields;
             for (const QString& f : fields)
                 quotedFields << (f.isEmpty() ? f : quoteCsvField(escapeControls(f)));
@@ -569,9 +576,11 @@ CommandResult importAll(const GtfsCatalog& catalog, const QString& folder)
     // A byte-order mark, so that spreadsheets read the names as UTF-8.
     if (auto error = writeFileAtomically(indexFile, "\xEF\xBB\xBF" + index.toUtf8()))
         r.messages << *error;
-    out += ToolText::tr("%1 of %2 trip pattern(s) imported into %3").arg(QString::number(imported), QString::number(patterns), folder);
+    out += ToolText::tr("%1 of %2 trip pattern(s) imported into %3")
+               .arg(QString::number(imported), QString::number(patterns), folder);
     if (imported > 0)
-        out += ToolText::tr("; the most ticket numbers: %1 (%2)").arg(QString::number(most), mostFile);
+        out +=
+            ToolText::tr("; the most ticket numbers: %1 (%2)").arg(QString::number(most), mostFile);
     out += ToolText::tr("; index: %1\n").arg(indexFile);
     r.standardOutput = out.toUtf8();
     r.exitCode = imported == patterns && patterns > 0 ? ExitOk
@@ -591,11 +600,13 @@ CommandResult gtfs(const QStringList& arguments)
         // The display reads the route's files by the number without leading zeros.
         static const QRegularExpression routeNumber(QStringLiteral("^[0-9]{1,5}$"));
         if (!routeNumber.match(a.operands[2]).hasMatch())
-            return usage(ToolText::tr("route number \"%1\" is not 1 to 5 digits").arg(a.operands[2]));
+            return usage(
+                ToolText::tr("route number \"%1\" is not 1 to 5 digits").arg(a.operands[2]));
         name = QString::number(a.operands[2].toInt());
     }
     if (!a.list && !QFileInfo(a.operands[1]).isDir())
-        return failure(ExitBadInput, ToolText::tr("%1: cannot write: not a folder").arg(a.operands[1]));
+        return failure(ExitBadInput,
+                       ToolText::tr("%1: cannot write: not a folder").arg(a.operands[1]));
 
     try {
         GtfsFeed feed;
@@ -647,10 +658,8 @@ namespace {
 
 // One text a command, so that a changed command leaves the others translated.
 const char* const kHelpSections[] = {
-    QT_TRANSLATE_NOOP(
-        "ToolText",
-        "vanta-hy3: make and read the fare display's route files\n"
-        "\n"),
+    QT_TRANSLATE_NOOP("ToolText", "vanta-hy3: make and read the fare display's route files\n"
+                                  "\n"),
     QT_TRANSLATE_NOOP(
         "ToolText",
         "  vanta-hy3 dump [--encoding utf-8-bom|utf-8|shift-jis] FILE.hy3\n"

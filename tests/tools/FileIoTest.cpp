@@ -1,7 +1,7 @@
 // The tool's writes of several files: all or none, whatever rename fails, and
 // no temporary left behind for good after a run is killed.
-#include "KillOnSyscall.h"
 #include "tools/FileIo.h"
+#include "KillOnSyscall.h"
 
 #include <QDir>
 #include <QFile>
@@ -80,7 +80,8 @@ TEST_F(FileIoTest, ARenameThatFailsPutsBackTheOnesBeforeIt)
             EXPECT_EQ(entries(), (QStringList{QStringLiteral("5.hy3"), QStringLiteral("5tp.csv")}))
                 << c.name;
         } else {
-            EXPECT_TRUE(entries().isEmpty()) << c.name << ": " << entries().join(u' ').toStdString();
+            EXPECT_TRUE(entries().isEmpty())
+                << c.name << ": " << entries().join(u' ').toStdString();
         }
     }
 }
@@ -143,8 +144,8 @@ TEST_F(FileIoTest, TemporariesOfAKilledRunGoWithTheNextWrite)
     ASSERT_FALSE(writeFilesAtomically(route("new")).has_value());
     EXPECT_EQ(read(path(QStringLiteral("5.hy3"))), "fares new");
     EXPECT_EQ(read(path(QStringLiteral("5tp.csv"))), "tape new");
-    EXPECT_EQ(entries(),
-              (QStringList{QStringLiteral(".5.hy3.backup"), QStringLiteral(".5tp.csv.vanta-hy3-LIVE00"),
-                           QStringLiteral("5.hy3"), QStringLiteral("5tp.csv")}));
+    EXPECT_EQ(entries(), (QStringList{QStringLiteral(".5.hy3.backup"),
+                                      QStringLiteral(".5tp.csv.vanta-hy3-LIVE00"),
+                                      QStringLiteral("5.hy3"), QStringLiteral("5tp.csv")}));
     ::close(liveFd);
 }

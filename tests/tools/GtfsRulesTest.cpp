@@ -33,11 +33,11 @@ GtfsFiles lineFeed(int n, const std::function<int(int, int)>& fare)
         for (int j = i + 1; j <= n; ++j) {
             const int price = fare(i, j);
             if (!prices.contains(price))
-                attributes += "F" + QByteArray::number(price) + "," + QByteArray::number(price) +
-                              ",JPY\n";
+                attributes +=
+                    "F" + QByteArray::number(price) + "," + QByteArray::number(price) + ",JPY\n";
             prices << price;
-            rules += "F" + QByteArray::number(price) + ",R,Z" + s + ",Z" + QByteArray::number(j) +
-                     "\n";
+            rules +=
+                "F" + QByteArray::number(price) + ",R,Z" + s + ",Z" + QByteArray::number(j) + "\n";
         }
     }
     f["stops.txt"] = stops;
@@ -104,8 +104,8 @@ TEST_F(GtfsRulesTest, TicketNumbersChangeWhereTheFaresToLaterStopsChange)
     const auto stepped = [](int i, int j) { return 100 + 50 * ((j + 1) / 2 - (i + 1) / 2); };
     const QString stepFeed = feed(lineFeed(6, stepped));
     const QString o = out();
-    CommandResult r = gtfs({stepFeed, QStringLiteral("--trip"), QStringLiteral("T"), o,
-                            QStringLiteral("1")});
+    CommandResult r =
+        gtfs({stepFeed, QStringLiteral("--trip"), QStringLiteral("T"), o, QStringLiteral("1")});
     ASSERT_EQ(r.exitCode, ExitOk) << joined(r);
     EXPECT_EQ(dumped(file(o, QStringLiteral("1.hy3"))), "停留所1,1,100\n"
                                                         "停留所2,1,100\n"
@@ -130,7 +130,8 @@ TEST_F(GtfsRulesTest, TicketNumbersChangeWhereTheFaresToLaterStopsChange)
               QStringLiteral("T"), o, QStringLiteral("2")});
     ASSERT_EQ(r.exitCode, ExitOk) << joined(r);
     EXPECT_TRUE(r.messages.isEmpty()) << joined(r);
-    EXPECT_TRUE(r.standardOutput.contains(", 40 stops, 1 ticket number(s)")) << r.standardOutput.constData();
+    EXPECT_TRUE(r.standardOutput.contains(", 40 stops, 1 ticket number(s)"))
+        << r.standardOutput.constData();
 
     // Fares by distance need a number per boarding stop: more than the board's 24 import
     // with a warning.
@@ -172,14 +173,13 @@ TEST_F(GtfsRulesTest, AllImportsEveryPatternNumberedByShortNameWithAnIndex)
     const QString o = out();
     const CommandResult r = gtfs({feed(f), QStringLiteral("--all"), o});
     EXPECT_EQ(r.exitCode, 3) << joined(r);
-    EXPECT_EQ(QDir(o).entryList(QDir::Files),
-              (QStringList{QStringLiteral("1.hy3"), QStringLiteral("12.hy3"),
-                           QStringLiteral("12tp.csv"), QStringLiteral("12tt.csv"),
-                           QStringLiteral("1tp.csv"), QStringLiteral("1tt.csv"),
-                           QStringLiteral("2.hy3"), QStringLiteral("2tp.csv"),
-                           QStringLiteral("2tt.csv"), QStringLiteral("3.hy3"),
-                           QStringLiteral("3tp.csv"), QStringLiteral("3tt.csv"),
-                           QStringLiteral("index.csv")}));
+    EXPECT_EQ(
+        QDir(o).entryList(QDir::Files),
+        (QStringList{QStringLiteral("1.hy3"), QStringLiteral("12.hy3"), QStringLiteral("12tp.csv"),
+                     QStringLiteral("12tt.csv"), QStringLiteral("1tp.csv"),
+                     QStringLiteral("1tt.csv"), QStringLiteral("2.hy3"), QStringLiteral("2tp.csv"),
+                     QStringLiteral("2tt.csv"), QStringLiteral("3.hy3"), QStringLiteral("3tp.csv"),
+                     QStringLiteral("3tt.csv"), QStringLiteral("index.csv")}));
     ASSERT_EQ(r.messages.size(), 1) << joined(r);
     EXPECT_TRUE(r.messages[0].startsWith(QStringLiteral("route \"W\" 無料線, trip Y: refused: ")))
         << joined(r);
@@ -197,11 +197,16 @@ TEST_F(GtfsRulesTest, AllImportsEveryPatternNumberedByShortNameWithAnIndex)
     ASSERT_EQ(lines.size(), 7) << index.constData();
     EXPECT_EQ(lines[0], "number,route_id,trip_id,route_short_name,route_long_name,first_stop,"
                         "last_stop,stops,trips,ticket_numbers,status,warnings,stop_names");
-    EXPECT_EQ(lines[1].toStdString(), "1,R,T,7,本線,停留所1,停留所3,3,1,2,imported,,停留所1 → 停留所2 → 停留所3");
-    EXPECT_EQ(lines[2].toStdString(), "2,R,T2,7,本線,停留所1,停留所2,2,2,1,imported,,停留所1 → 停留所2");
-    EXPECT_EQ(lines[3].toStdString(), "3,P,U,007,支線,停留所2,停留所3,2,1,1,imported,,停留所2 → 停留所3");
-    EXPECT_EQ(lines[4].toStdString(), "12,V,X,12,急行,停留所1,停留所3,2,1,1,imported,,停留所1 → 停留所3");
-    EXPECT_TRUE(lines[5].startsWith("4,W,Y,,無料線,停留所3,停留所1,2,1,,\"refused: ")) << lines[5].constData();
+    EXPECT_EQ(lines[1].toStdString(),
+              "1,R,T,7,本線,停留所1,停留所3,3,1,2,imported,,停留所1 → 停留所2 → 停留所3");
+    EXPECT_EQ(lines[2].toStdString(),
+              "2,R,T2,7,本線,停留所1,停留所2,2,2,1,imported,,停留所1 → 停留所2");
+    EXPECT_EQ(lines[3].toStdString(),
+              "3,P,U,007,支線,停留所2,停留所3,2,1,1,imported,,停留所2 → 停留所3");
+    EXPECT_EQ(lines[4].toStdString(),
+              "12,V,X,12,急行,停留所1,停留所3,2,1,1,imported,,停留所1 → 停留所3");
+    EXPECT_TRUE(lines[5].startsWith("4,W,Y,,無料線,停留所3,停留所1,2,1,,\"refused: "))
+        << lines[5].constData();
     EXPECT_TRUE(lines[6].isEmpty());
 
     // Every pattern imported: 0; none: 1.
@@ -226,8 +231,8 @@ TEST_F(GtfsRulesTest, TwoFaresForAPairOfZonesOnALoopAreRefusedOrChosen)
                           "F150,L,ZC,ZA\nF200,L,ZC,ZB\nF250,L,ZA,ZB\n";
     const QString loop = feed(f);
     const QString o = out();
-    const CommandResult refused = gtfs({loop, QStringLiteral("--trip"), QStringLiteral("T"), o,
-                                        QStringLiteral("1")});
+    const CommandResult refused =
+        gtfs({loop, QStringLiteral("--trip"), QStringLiteral("T"), o, QStringLiteral("1")});
     EXPECT_EQ(refused.exitCode, ExitBadInput);
     EXPECT_EQ(refused.messages,
               QStringList{loop + QStringLiteral("/fare_rules.txt:8: fare \"F250\" (250 yen) for "
@@ -267,8 +272,8 @@ TEST_F(GtfsRulesTest, MissingFaresAreRefusedOrWrittenAsGivenWithAWarningPerPair)
     f["fare_rules.txt"].replace("F200,R,Z1,Z3\n", "");
     const QString gap = feed(f);
     const QString o = out();
-    CommandResult r = gtfs({gap, QStringLiteral("--trip"), QStringLiteral("T"), o,
-                            QStringLiteral("1")});
+    CommandResult r =
+        gtfs({gap, QStringLiteral("--trip"), QStringLiteral("T"), o, QStringLiteral("1")});
     EXPECT_EQ(r.exitCode, ExitBadInput);
     EXPECT_EQ(r.messages, QStringList{gap + QStringLiteral("/fare_rules.txt: no fare for route "
                                                            "\"R\" from zone \"Z1\" (停留所1) to "
@@ -298,16 +303,16 @@ TEST_F(GtfsRulesTest, AFeedWithoutFaresImportsWithNoFares)
     f.erase("fare_rules.txt");
     const QString bare = feed(f);
     const QString o = out();
-    CommandResult r = gtfs({bare, QStringLiteral("--trip"), QStringLiteral("T"), o,
-                            QStringLiteral("1")});
+    CommandResult r =
+        gtfs({bare, QStringLiteral("--trip"), QStringLiteral("T"), o, QStringLiteral("1")});
     EXPECT_EQ(r.exitCode, ExitBadInput);
     ASSERT_EQ(r.messages.size(), 1);
     EXPECT_TRUE(r.messages[0].endsWith(QStringLiteral("--no-fares imports its stops and "
                                                       "announcements without them")))
         << joined(r);
 
-    r = gtfs({bare, QStringLiteral("--trip"), QStringLiteral("T"), QStringLiteral("--no-fares"),
-              o, QStringLiteral("1")});
+    r = gtfs({bare, QStringLiteral("--trip"), QStringLiteral("T"), QStringLiteral("--no-fares"), o,
+              QStringLiteral("1")});
     ASSERT_EQ(r.exitCode, ExitOk) << joined(r);
     EXPECT_EQ(dumped(file(o, QStringLiteral("1.hy3"))), "停留所1,1\n停留所2,2\n停留所3,3\n");
     EXPECT_FALSE(read(file(o, QStringLiteral("1tp.csv"))).isEmpty());
@@ -320,7 +325,8 @@ TEST_F(GtfsRulesTest, AFeedWithoutFaresImportsWithNoFares)
     EXPECT_EQ(r.messages, QStringList{flat + QStringLiteral("/fare_rules.txt: warning: there is "
                                                             "no such file; the feed's one fare, "
                                                             "180 yen, applies to every trip")});
-    EXPECT_EQ(dumped(file(o, QStringLiteral("2.hy3"))), "停留所1,1,180\n停留所2,1,180\n停留所3,1,180\n");
+    EXPECT_EQ(dumped(file(o, QStringLiteral("2.hy3"))),
+              "停留所1,1,180\n停留所2,1,180\n停留所3,1,180\n");
 }
 
 TEST_F(GtfsRulesTest, NamesLoseTheirPlatformAndPlatformsTakeTheirStationsName)
@@ -337,10 +343,10 @@ TEST_F(GtfsRulesTest, NamesLoseTheirPlatformAndPlatformsTakeTheirStationsName)
         {"港口Ａのりば", "港口"},
         {"駅前乗場", "駅前"},
         {"駅前のりば3", "駅前"},
-        {"のりば", "のりば"},           // nothing would be left
-        {"みのりば台", "みのりば台"},   // not at the end
+        {"のりば", "のりば"},         // nothing would be left
+        {"みのりば台", "みのりば台"}, // not at the end
         {"一番町", "一番町"},
-        {"県庁前線", "県庁前線"},       // 線 alone is no platform
+        {"県庁前線", "県庁前線"}, // 線 alone is no platform
     };
     for (const auto& n : names)
         EXPECT_EQ(withoutPlatform(QString::fromUtf8(n.full)).toStdString(), n.shown) << n.full;
@@ -360,9 +366,10 @@ TEST_F(GtfsRulesTest, NamesLoseTheirPlatformAndPlatformsTakeTheirStationsName)
               QStringLiteral("row,stop,arrival,departure\n1,川崎駅西口,08:01:00,\n"
                              "2,中之原住宅前,08:02:00,\n3,江川町,08:03:00,\n"));
     // The index keeps the names as the feed writes them.
-    EXPECT_TRUE(QString::fromUtf8(read(file(o, QStringLiteral("index.csv"))))
-                    .contains(QStringLiteral("川崎駅西口57番のりば → 中之原住宅前１番のりば → 江川町 "
-                                             "3番のりば")));
+    EXPECT_TRUE(
+        QString::fromUtf8(read(file(o, QStringLiteral("index.csv"))))
+            .contains(QStringLiteral("川崎駅西口57番のりば → 中之原住宅前１番のりば → 江川町 "
+                                     "3番のりば")));
 }
 
 TEST_F(GtfsRulesTest, ARefusalKeepsTheWarningsBeforeIt)
@@ -371,8 +378,8 @@ TEST_F(GtfsRulesTest, ARefusalKeepsTheWarningsBeforeIt)
     f["fare_rules.txt"] = "fare_id,route_id,origin_id,destination_id,contains_id\n"
                           "F200,R,Z1,Z2,\nF200,R,Z2,Z3,\nF200,R,,,Z2\n";
     const QString contains = feed(f);
-    const CommandResult r = gtfs({contains, QStringLiteral("--trip"), QStringLiteral("T"), out(),
-                                  QStringLiteral("1")});
+    const CommandResult r =
+        gtfs({contains, QStringLiteral("--trip"), QStringLiteral("T"), out(), QStringLiteral("1")});
     EXPECT_EQ(r.exitCode, ExitBadInput);
     ASSERT_EQ(r.messages.size(), 2) << joined(r);
     EXPECT_EQ(r.messages[0], contains + QStringLiteral("/fare_rules.txt:4: warning: 1 rule(s) with "
@@ -391,8 +398,8 @@ TEST_F(GtfsRulesTest, TimetableTimesAreWrittenAsTheFeedGivesThem)
                           "T,,,S2,2\n"
                           "T,25:01:00, 25:02:00 ,S3,3\n";
     const QString o = out();
-    CommandResult r = gtfs({feed(f), QStringLiteral("--trip"), QStringLiteral("T"), o,
-                            QStringLiteral("9")});
+    CommandResult r =
+        gtfs({feed(f), QStringLiteral("--trip"), QStringLiteral("T"), o, QStringLiteral("9")});
     ASSERT_EQ(r.exitCode, ExitOk) << joined(r);
     EXPECT_EQ(QString::fromUtf8(read(file(o, QStringLiteral("9tt.csv")))),
               QStringLiteral("row,stop,arrival,departure\n1,停留所1,23:58:00,23:59:30\n"
