@@ -96,6 +96,9 @@ int main(int argc, char** argv)
     QFont::insertSubstitution(QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("IPAPGothic"));
     QFont::insertSubstitution(QStringLiteral("ＭＳ Ｐ明朝"), QStringLiteral("IPAPMincho"));
     app.setQuitOnLastWindowClosed(false);
+    // Docks and taskbars match the windows (WM_CLASS Vanta_000) to the menu
+    // entry through the desktop file's name and its StartupWMClass.
+    QGuiApplication::setDesktopFileName(QStringLiteral("io.github.faredisplay.Vanta_000"));
     installJapaneseTranslations(app);
 
     SystemClock clock;

@@ -106,6 +106,14 @@ Application::Application(const Platform& platform)
     QObject::connect(m_frmOption.get(), &frmOption::Command7_Click, m_frmOption.get(),
                      [this] { m_plgin->Command7_Click(); });
     m_ctl->setCloseHandler([this] { return confirmShutdown(); });
+
+    // Neither shows in the taskbar, and neither has a minimise button: minimised
+    // anyway, the one could not be found again and the other would leave both
+    // panels locked behind a dialog nobody sees.
+    for (QWidget* w : {static_cast<QWidget*>(m_ctl.get()), static_cast<QWidget*>(m_frmOption.get())}) {
+        desktopwindow::keepOutOfTaskbar(*w);
+        desktopwindow::keepFromMinimising(*w);
+    }
 }
 
 Application::~Application() = default;

@@ -2,6 +2,7 @@
 
 #include "shell/WindowPlacement.h"
 
+#include <QEvent>
 #include <QGuiApplication>
 #include <QtGui/qguiapplication_platform.h>
 #include <QPointer>
@@ -9,6 +10,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
@@ -68,6 +70,71 @@ QMargins bringWithinReach(QWidget& window)
     return margins;
 }
 
+void addSkipTaskbar(QWidget& window)
+{
+    xcb_connection_t* c = x11Connection();
+    if (!c)
+        return;
+    // Qt keeps the states it finds on the unmapped window when it maps it.
+    const auto id = static_cast<xcb_window_t>(window.winId());
+    const xcb_atom_t state = atom(c, "_NET_WM_STATE");
+    const xcb_atom_t skip = atom(c, "_NET_WM_STATE_SKIP_TASKBAR");
+    const std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> reply(
+        xcb_get_property_reply(c, xcb_get_property(c, 0, id, state, XCB_ATOM_ATOM, 0, 64),
+                               nullptr),
+        &std::free);
+    if (reply && reply->format == 32) {
+        const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply.get()));
+        const int count = xcb_get_property_value_length(reply.get()) / 4;
+        if (std::find(atoms, atoms + count, skip) != atoms + count)
+            return; // kept from the last time it was shown
+    }
+    xcb_change_property(c, XCB_PROP_MODE_APPEND, id, state, XCB_ATOM_ATOM, 32, 1, &skip);
+    xcb_flush(c);
+}
+
+class WindowGuard final : public QObject
+{
+public:
+    enum class Rule
+    {
+        OutOfTaskbar,
+        NeverMinimised,
+    };
+    WindowGuard(QWidget& window, Rule rule) : QObject(&window), m_window(window), m_rule(rule)
+    {
+        window.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched != &m_window)
+            return false;
+        if (m_rule == Rule::OutOfTaskbar && event->type() == QEvent::Show)
+            addSkipTaskbar(m_window); // sent before the window is mapped
+        if (m_rule == Rule::NeverMinimised && event->type() == QEvent::WindowStateChange &&
+            (m_window.windowState() & Qt::WindowMinimized)) {
+            // Not inside the state change itself: Qt is still handling it.
+            QTimer::singleShot(0, &m_window, [w = &m_window] {
+                if (!(w->windowState() & Qt::WindowMinimized))
+                    return;
+                w->setWindowState(w->windowState() & ~Qt::WindowMinimized);
+                if (w->isVisible()) {
+                    w->show();
+                    w->raise();
+                    w->activateWindow();
+                }
+            });
+        }
+        return false;
+    }
+
+private:
+    QWidget& m_window;
+    Rule m_rule;
+};
+
 // How long a window manager may take to frame a newly shown window.
 constexpr int kFramingMs = 500;
 
@@ -103,6 +170,16 @@ void keepReachable(QWidget& window)
         if (guarded && frameMargins(*guarded) != before)
             bringWithinReach(*guarded);
     });
+}
+
+void keepOutOfTaskbar(QWidget& window)
+{
+    new WindowGuard(window, WindowGuard::Rule::OutOfTaskbar);
+}
+
+void keepFromMinimising(QWidget& window)
+{
+    new WindowGuard(window, WindowGuard::Rule::NeverMinimised);
 }
 
 } // namespace desktopwindow

@@ -23,4 +23,13 @@ void moveClientTo(QWidget& window, QPoint position);
 // once a window manager has had the time to put its frame around it.
 void keepReachable(QWidget& window);
 
+// The window stays out of the taskbar (_NET_WM_STATE_SKIP_TASKBAR on X11, set
+// each time before it is shown, as a window manager drops it on hiding).
+void keepOutOfTaskbar(QWidget& window);
+
+// A window without a minimise button whose minimising would leave the program
+// stuck (a modal dialog, or a panel the taskbar does not show) comes back
+// at once when a window manager or a taskbar minimises it anyway.
+void keepFromMinimising(QWidget& window);
+
 } // namespace desktopwindow

@@ -9,6 +9,7 @@
 
 #include <QAbstractButton>
 #include <QButtonGroup>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QFileInfo>
@@ -606,6 +607,13 @@ void frmOption::Command4_Click()
 {
     SetProp(m_options, m_displays);
     hide();
+}
+
+void frmOption::closeEvent(QCloseEvent* event)
+{
+    if (isVisible())
+        Command4_Click();
+    event->accept();
 }
 
 QString frmOption::GetPathString()

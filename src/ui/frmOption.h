@@ -46,7 +46,7 @@ public:
     void applyDigitPreviewColours();
     Q_Degit* Q_Degit1() const { return m_degit1; }
 
-    // No Cancel: Escape and a close request leave the dialog open.
+    // No Cancel: Escape leaves the dialog open.
     void reject() override {}
 
     // The ticket preview page: the plug-in's property list and remarks box.
@@ -59,6 +59,12 @@ signals:
     void Command1_Click();
     void Command11_Click();
     void Command7_Click();
+
+protected:
+    // A close request, which a window manager may offer although the dialog
+    // asks for no close box, does what OK does: OK is the one way out, and
+    // every change is in force already.
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void buildControls();

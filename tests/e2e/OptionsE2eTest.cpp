@@ -177,6 +177,35 @@ TEST_P(OptionsE2e, SettingsOpensTheDialogModallyAndOkBringsTheStopBack)
     EXPECT_FALSE(x->windowExists(kDigitSettingsTitle));
 }
 
+// Under a window manager that draws a minimise button anyway, minimising the
+// modal dialog must not hide it while both panels stay locked; its close
+// button, which the dialog does not ask for, is a way out as OK is. It is
+// never in the taskbar.
+TEST_P(OptionsE2e, TheDialogCannotBeMinimisedAwayAndItsCloseActsAsOk)
+{
+    pressOnCtl(kSettings);
+    const auto dialog = x->waitForWindow(kOptionsTitle);
+    ASSERT_TRUE(dialog) << "the options dialog did not open";
+    EXPECT_TRUE(x->atomProperty(*dialog, "_NET_WM_STATE")
+                    .contains(QStringLiteral("_NET_WM_STATE_SKIP_TASKBAR")));
+
+    x->requestMinimise(*dialog);
+    pause(300);
+    EXPECT_TRUE(waitUntil([&] { return x->isViewable(*dialog); }, std::chrono::seconds(3)))
+        << "the dialog stayed minimised";
+
+    x->requestClose(*dialog);
+    ASSERT_TRUE(
+        waitUntil([&] { return !x->windowExists(kOptionsTitle); }, std::chrono::seconds(5)))
+        << "the close request left the dialog open";
+    // Both panels take input again: the dialog opens a second time, still out of the taskbar.
+    pressOnCtl(kSettings);
+    const auto again = x->waitForWindow(kOptionsTitle);
+    ASSERT_TRUE(again) << "the operation panel stayed locked";
+    const QStringList state = x->atomProperty(*again, "_NET_WM_STATE");
+    EXPECT_EQ(state.count(QStringLiteral("_NET_WM_STATE_SKIP_TASKBAR")), 1);
+}
+
 INSTANTIATE_TEST_SUITE_P(Desktops, OptionsE2e, ::testing::Values(Desktop::Bare, Desktop::Openbox),
                          [](const auto& info) { return std::string(desktopName(info.param)); });
 

@@ -59,6 +59,24 @@ TEST_P(ShellE2e, WindowsArePlacedInTheScreenCorners)
     }
 }
 
+// The display is in the taskbar with its caption; the operation panel is not.
+TEST_P(ShellE2e, OnlyTheDisplayShowsInTheTaskbar)
+{
+    const QString skip = QStringLiteral("_NET_WM_STATE_SKIP_TASKBAR");
+    EXPECT_TRUE(x->atomProperty(ctlWindow, "_NET_WM_STATE").contains(skip));
+    EXPECT_FALSE(x->atomProperty(panelWindow, "_NET_WM_STATE").contains(skip));
+}
+
+// Minimised anyway (no button asks for it, but a taskbar or a key can), the
+// operation panel, which no taskbar shows, comes back at once.
+TEST_P(ShellE2e, TheOperationPanelCannotBeMinimisedAway)
+{
+    x->requestMinimise(ctlWindow);
+    waitUntil([] { return false; }, std::chrono::milliseconds(300));
+    EXPECT_TRUE(waitUntil([&] { return x->isViewable(ctlWindow); }, std::chrono::seconds(3)));
+    EXPECT_TRUE(program->running());
+}
+
 TEST_P(ShellE2e, PanelCornersAreCutAndCellsAreBlank)
 {
     const QImage screen = x->grabScreen();

@@ -186,8 +186,18 @@ bool DesktopSession::ok() const
     return m_xvfb.ok() && m_x && m_x->ok() && (!m_openbox || m_openbox->ok());
 }
 
+namespace {
+// Windows come and go while the tests walk the tree (a window manager's frames,
+// a dialog closing): a request on one that is gone fails, it does not end the test.
+int ignoreXError(Display*, XErrorEvent*)
+{
+    return 0;
+}
+} // namespace
+
 X11Client::X11Client(const QString& display)
 {
+    XSetErrorHandler(ignoreXError);
     m_dpy = XOpenDisplay(display.toLocal8Bit().constData());
 }
 

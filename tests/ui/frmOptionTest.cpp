@@ -719,11 +719,10 @@ TEST_F(frmOptionTest, PageInFrontAndSoundSubPageSurviveHiding)
     EXPECT_TRUE(shown("Frame1_4"));
 }
 
-TEST_F(frmOptionTest, OkAppliesAndHidesWhileEscapeAndCloseDoNothing)
+TEST_F(frmOptionTest, OkAppliesAndHidesWhileEscapeDoesNothing)
 {
     dialog.show();
     QTest::keyClick(&dialog, Qt::Key_Escape);
-    dialog.close();
     EXPECT_TRUE(dialog.isVisible());
     EXPECT_TRUE(displays.calls.isEmpty());
 
@@ -738,6 +737,19 @@ TEST_F(frmOptionTest, OkAppliesAndHidesWhileEscapeAndCloseDoNothing)
     get<QComboBox>("Combo3")->setCurrentIndex(2);
     click("Command4");
     EXPECT_TRUE(displays.calls.contains(QStringLiteral("fontMode 2")));
+}
+
+// A window manager's close button, which the dialog does not ask for, is the
+// same way out as OK.
+TEST_F(frmOptionTest, ACloseRequestAppliesAndHidesAsOkDoes)
+{
+    dialog.show();
+    EXPECT_TRUE(dialog.close());
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(displays.calls.size(), 9) << "SetProp did not run";
+    displays.calls.clear();
+    dialog.close(); // hidden: nothing to apply
+    EXPECT_TRUE(displays.calls.isEmpty());
 }
 
 TEST_F(frmOptionTest, DigitColourUpdatesThePreviewCellBeforeOk)
