@@ -5,6 +5,9 @@
 #include "settings/OptionModel.h"
 #include "text/Sjis.h"
 
+#include <QFile>
+#include <sys/stat.h>
+
 namespace {
 
 enum Field
@@ -23,6 +26,18 @@ enum Field
     StopRangeTo,
     CorpCount
 };
+
+PlginSetup::FileStamp stampOf(const QString& path)
+{
+    struct stat st = {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return {};
+    const auto ns = [](const timespec& t) {
+        return static_cast<long long>(t.tv_sec) * 1000000000LL + t.tv_nsec;
+    };
+    return {true, static_cast<long long>(st.st_size), static_cast<long long>(st.st_ino),
+            ns(st.st_mtim), ns(st.st_ctim)};
+}
 
 QString can(int32_t flag)
 {
@@ -72,6 +87,7 @@ PlginSetup::PlginSetup(Companion& companion, Prompter& prompter, OptionModel& op
     : m_companion(companion), m_prompter(prompter), m_options(options), m_page(page),
       m_preview(preview)
 {
+    m_preview.setBeforeDraw([this](const QString& path) { redescribeIfChanged(path); });
 }
 
 int32_t PlginSetup::SetPlgin(const QString& path)
@@ -79,9 +95,18 @@ int32_t PlginSetup::SetPlgin(const QString& path)
     if (path.isEmpty())
         return 0;
     const QByteArray sjisPath = sjis::fromUnicode(path);
+    const FileStamp stamp = stampOf(path);
     PlgInfoRecord info{};
-    if (m_companion.VO4_GetPlgInfo(sjisPath, info) == 0)
+    if (m_companion.VO4_GetPlgInfo(sjisPath, info) == 0) {
+        // The configured plug-in, refused at start-up, is still watched for.
+        if (path == m_options.text(Opt::SeiriPlgPath)) {
+            m_describedPath = path;
+            m_describedStamp = stamp;
+        }
         return 0;
+    }
+    m_describedPath = path;
+    m_describedStamp = stamp;
     m_companion.VO4_SetPlgComment(sjisPath, m_page.txtPlginComment());
     m_page.setPropertyLines(plgPropertyLines(info));
     m_preview.setPreviewSize(info[PrevWidth], info[PrevHeight]);
@@ -109,6 +134,21 @@ void PlginSetup::Command1_Click()
     m_prompter.ask(Prompt{QStringLiteral("指定したファイルはプラグインでないか、内容が不正です"),
                           QStringLiteral("プラグインロードエラー"), PromptButtons::Ok,
                           PromptIcon::Critical});
+}
+
+void PlginSetup::redescribeIfChanged(const QString& path)
+{
+    if (path.isEmpty() || path != m_describedPath)
+        return;
+    const FileStamp now = stampOf(path);
+    if (now == m_describedStamp)
+        return;
+    m_describedStamp = now;
+    PlgInfoRecord probe{};
+    if (m_companion.VO4_GetPlgInfo(sjis::fromUnicode(path), probe) == 0)
+        return;
+    m_preview.clearCompanyList();
+    SetPlgin(path);
 }
 
 void PlginSetup::Command11_Click()

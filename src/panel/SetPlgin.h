@@ -10,6 +10,8 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <functional>
+#include <optional>
 
 class OptionModel;
 class Prompter;
@@ -40,6 +42,8 @@ public:
     // Combo1, which the library adds the company names to.
     virtual QWidget* companyList() = 0;
     virtual void clearCompanyList() = 0;
+    // Called with the plug-in path before every drawing of the preview.
+    virtual void setBeforeDraw(std::function<void(const QString& path)> hook) = 0;
 };
 
 // List1's lines for a plug-in's record: six, ten with barcode support.
@@ -65,10 +69,26 @@ public:
     // Command7 "日付選択...": the picked date becomes SeiriFixedDate.
     void Command7_Click();
 
+    // Before a stop's drawing: when the described plug-in's file has changed
+    // on disk since, it is described again (size, company list, properties and
+    // remarks), so that an edited plug-in shows whole at the next stop. A file
+    // the library now refuses leaves everything as it was.
+    void redescribeIfChanged(const QString& path);
+
+    // What a file's metadata says about its content; never its bytes.
+    struct FileStamp
+    {
+        bool exists = false;
+        long long size = 0, inode = 0, modifiedNs = 0, changedNs = 0;
+        bool operator==(const FileStamp&) const = default;
+    };
+
 private:
     Companion& m_companion;
     Prompter& m_prompter;
     OptionModel& m_options;
     PlginPage& m_page;
     PlginPreview& m_preview;
+    QString m_describedPath; // the path of the last description, kept or refused
+    FileStamp m_describedStamp;
 };

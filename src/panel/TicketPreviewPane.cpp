@@ -130,11 +130,18 @@ void TicketPreviewPane::clearPreview()
 
 void TicketPreviewPane::drawPreview(const TicketDraw& draw)
 {
+    if (m_beforeDraw) {
+        // A list filled again keeps the chosen company where it still has one.
+        const int chosen = m_combo1->currentIndex();
+        m_beforeDraw(draw.plgPath);
+        if (m_combo1->currentIndex() < 0 && chosen < m_combo1->count())
+            m_combo1->setCurrentIndex(chosen);
+    }
     // The result is not looked at: a failing plug-in leaves what it drew.
     m_companion.VO4_DrawSeiriken(sjis::fromUnicode(draw.plgPath), &m_picture->image(),
                                  sjis::fromUnicode(draw.stopName), sjis::fromUnicode(draw.date),
-                                 sjis::fromUnicode(draw.time), draw.route, draw.ticketNumber, draw.row,
-                                 static_cast<int16_t>(m_combo1->currentIndex()));
+                                 sjis::fromUnicode(draw.time), draw.route, draw.ticketNumber,
+                                 draw.row, static_cast<int16_t>(m_combo1->currentIndex()));
     m_picture->update();
 }
 
@@ -151,6 +158,11 @@ QWidget* TicketPreviewPane::companyList()
 void TicketPreviewPane::clearCompanyList()
 {
     m_combo1->clear();
+}
+
+void TicketPreviewPane::setBeforeDraw(std::function<void(const QString& path)> hook)
+{
+    m_beforeDraw = std::move(hook);
 }
 
 bool TicketPreviewPane::previewOpen() const

@@ -73,6 +73,7 @@ public:
     void setPreviewSize(int width, int height) override;
     QWidget* companyList() override;
     void clearCompanyList() override;
+    void setBeforeDraw(std::function<void(const QString& path)> hook) override;
 
     // PreviewOpen: Check4's state; a change opens or closes the pane.
     bool previewOpen() const;
@@ -96,4 +97,5 @@ private:
     QComboBox* m_combo1;
     QMenu* m_menu;
     QAction* m_copy;
+    std::function<void(const QString& path)> m_beforeDraw;
 };

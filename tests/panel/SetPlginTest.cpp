@@ -12,6 +12,8 @@
 #include "FakeCompanion.h"
 #include "RecordingPrompter.h"
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 inline void PrintTo(const QString& s, std::ostream* os)
@@ -47,7 +49,12 @@ public:
     }
     QWidget* companyList() override { return nullptr; }
     void clearCompanyList() override { m_log << QStringLiteral("clearCompanyList"); }
+    void setBeforeDraw(std::function<void(const QString& path)> hook) override
+    {
+        beforeDraw = std::move(hook);
+    }
 
+    std::function<void(const QString& path)> beforeDraw;
     QStringList lines{QStringLiteral("前の一覧")};
     QSize size{220, 93};
     bool commentCleared = false;
@@ -160,6 +167,72 @@ TEST_F(PlginFixture, SetPlginDescribesThePluginInItsSevenSteps)
     EXPECT_NE(setup.SetPlgin(QStringLiteral("/c.4SP")), 0);
     EXPECT_EQ(companion.calls,
               (QStringList{"VO4_GetPlgInfo", "VO4_SetPlgComment", "lines 6", "size 180x60"}));
+}
+
+// The file's metadata tells an edit; the library decides whether it still is a plug-in.
+TEST_F(PlginFixture, AnEditedPluginIsDescribedAgainBeforeTheNextDrawing)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("edited.4SP"));
+    const auto save = [&file](const QByteArray& bytes) {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes);
+    };
+    save("first");
+    ASSERT_TRUE(targets.beforeDraw) << "the preview asks before every drawing";
+    companion.plgInfo = info(1);
+    ASSERT_NE(setup.SetPlgin(file), 0);
+    companion.calls.clear();
+
+    targets.beforeDraw(file);
+    EXPECT_TRUE(companion.calls.isEmpty()) << "an unchanged file is not read again";
+
+    save("second, longer");
+    companion.plgInfo = info(2);
+    companion.plgInfo->at(1) = 240;
+    targets.beforeDraw(file);
+    EXPECT_EQ(companion.calls,
+              (QStringList{"VO4_GetPlgInfo", "clearCompanyList", "VO4_GetPlgInfo",
+                           "VO4_SetPlgComment", "lines 6", "size 240x60", "VO4_SetCorpAddList"}));
+    EXPECT_EQ(targets.size, QSize(240, 60));
+    companion.calls.clear();
+    targets.beforeDraw(file);
+    EXPECT_TRUE(companion.calls.isEmpty());
+
+    // Broken by the edit: everything stays, the company list too.
+    save("third, broken by the edit");
+    companion.plgInfo.reset();
+    targets.beforeDraw(file);
+    EXPECT_EQ(companion.calls, QStringList{"VO4_GetPlgInfo"});
+    EXPECT_EQ(targets.size, QSize(240, 60));
+    companion.calls.clear();
+
+    // Another path than the one described is none of this.
+    targets.beforeDraw(dir.filePath(QStringLiteral("other.4SP")));
+    targets.beforeDraw(QString());
+    EXPECT_TRUE(companion.calls.isEmpty());
+}
+
+TEST_F(PlginFixture, AConfiguredPluginMissingAtStartIsDescribedOnceItAppears)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("later.4SP"));
+    options.setText(Opt::SeiriPlgPath, file);
+    EXPECT_EQ(setup.SetPlgin(file), 0);
+    companion.calls.clear();
+    targets.beforeDraw(file);
+    EXPECT_TRUE(companion.calls.isEmpty()) << "still missing";
+
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("4SP 1");
+    f.close();
+    companion.plgInfo = info(0);
+    targets.beforeDraw(file);
+    EXPECT_EQ(companion.calls.mid(0, 3),
+              (QStringList{"VO4_GetPlgInfo", "clearCompanyList", "VO4_GetPlgInfo"}));
+    EXPECT_EQ(targets.size, QSize(180, 60));
 }
 
 TEST_F(PlginFixture, SetPlginRejectsWithoutChangingAnything)
