@@ -90,7 +90,8 @@ Form1::Form1(Clock& clock, QWidget* parent)
     m_timer1->setInterval(1000);
     connect(m_timer1, &QTimer::timeout, this, &Form1::Timer1_Timer);
 
-    m_imgRes[0] = panelpicture::builtIn();
+    // At the device pixel ratio of the screen the panel opens on, so that its texts stay sharp.
+    m_imgRes[0] = panelpicture::builtIn(devicePixelRatioF());
 }
 
 std::array<Q_Degit*, panel::kFareCells> Form1::fareCells() const

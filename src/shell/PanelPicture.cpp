@@ -5,6 +5,7 @@
 #include <QFont>
 #include <QPainter>
 #include <QPainterPath>
+#include <QtMath>
 
 namespace panelpicture {
 
@@ -25,13 +26,23 @@ QFont gothic(int pixels, bool bold = false)
     return f;
 }
 
+// A box of whole logical pixels: a one-pixel frame around a filled inside.
+// Filled rather than stroked, so that at any device pixel ratio it covers
+// exactly the device pixels of those logical pixels (a stroked one-pixel
+// outline lands half a pixel off at twice the ratio).
+void frameBox(QPainter& p, const QRect& box, const QColor& frame, const QColor& inside)
+{
+    p.fillRect(box, frame);
+    p.fillRect(box.adjusted(1, 1, -1, -1), inside);
+}
+
 // Unlit seven segments of a four-digit window, as the real face shows them
 // when the cells are off.
 void drawUnlitDigits(QPainter& p, const QRect& window)
 {
     const int cell = window.width() / 4;
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(58, 58, 58));
+    const QColor unlit(58, 58, 58);
+    const auto segment = [&](int x, int y, int w, int h) { p.fillRect(x, y, w, h, unlit); };
     for (int d = 0; d < 4; ++d) {
         const int x = window.left() + d * cell + 4;
         const int w = cell - 8;
@@ -39,13 +50,13 @@ void drawUnlitDigits(QPainter& p, const QRect& window)
         const int h = window.height() - 6;
         const int t = 2;
         const int mid = top + h / 2;
-        p.drawRect(x + t, top, w - 2 * t, t);         // a
-        p.drawRect(x + w - t, top + t, t, h / 2 - t); // b
-        p.drawRect(x + w - t, mid + 1, t, h / 2 - t); // c
-        p.drawRect(x + t, top + h - t, w - 2 * t, t); // d
-        p.drawRect(x, mid + 1, t, h / 2 - t);         // e
-        p.drawRect(x, top + t, t, h / 2 - t);         // f
-        p.drawRect(x + t, mid - t / 2, w - 2 * t, t); // g
+        segment(x + t, top, w - 2 * t, t);         // a
+        segment(x + w - t, top + t, t, h / 2 - t); // b
+        segment(x + w - t, mid + 1, t, h / 2 - t); // c
+        segment(x + t, top + h - t, w - 2 * t, t); // d
+        segment(x, mid + 1, t, h / 2 - t);         // e
+        segment(x, top + t, t, h / 2 - t);         // f
+        segment(x + t, mid - t / 2, w - 2 * t, t); // g
     }
 }
 } // namespace
@@ -60,9 +71,12 @@ QPoint labelOrigin(int k)
     return {kLabelLefts[(k - 1) % 6], kLabelTops[(k - 1) / 6]};
 }
 
-QImage builtIn()
+QImage builtIn(qreal dpr)
 {
-    QImage img(kWidth, kHeight, QImage::Format_RGB32);
+    if (!(dpr >= 1.0) || dpr > 8.0)
+        dpr = 1.0;
+    QImage img(qCeil(kWidth * dpr), qCeil(kHeight * dpr), QImage::Format_RGB32);
+    img.setDevicePixelRatio(dpr);
     img.fill(QColor(200, 200, 196));
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
@@ -84,9 +98,7 @@ QImage builtIn()
     p.setPen(QColor(235, 235, 235));
     p.setFont(gothic(12, true));
     p.drawText(QRect(20, 6, 60, 16), Qt::AlignCenter, QStringLiteral("次は"));
-    p.setPen(QColor(100, 100, 100));
-    p.setBrush(QColor(128, 128, 128));
-    p.drawRect(31, 21, 40, 196);
+    frameBox(p, QRect(31, 21, 41, 197), QColor(100, 100, 100), QColor(128, 128, 128));
 
     // Caption column: 整理券 beside the ticket strips, 運賃 beside the digit windows.
     p.setPen(QColor(235, 235, 235));
@@ -94,8 +106,8 @@ QImage builtIn()
     p.drawText(QRect(76, 18, 44, 20), Qt::AlignCenter, QStringLiteral("整理券"));
     p.setFont(gothic(15, true));
     p.drawText(QRect(76, 40, 44, 29), Qt::AlignCenter, QStringLiteral("運賃"));
-    p.setPen(QColor(170, 170, 170));
-    p.drawLine(80, 39, 116, 39);
+    p.setPen(QColor(170, 170, 170)); // also the note's colour
+    p.fillRect(80, 39, 37, 1, QColor(170, 170, 170));
     p.setFont(gothic(9));
     p.drawText(QRect(76, 150, 44, 70), Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap,
                QStringLiteral("小児\n半額\n(10円\n未満\n切上げ)"));
@@ -105,15 +117,10 @@ QImage builtIn()
         const QPoint c = cellOrigin(k);
         const QPoint l = labelOrigin(k);
         const QRect box(c.x() - 3, l.y() - 2, kCellWidth + 6, c.y() - l.y() + kCellHeight + 4);
-        p.setPen(QColor(70, 70, 70));
-        p.setBrush(QColor(26, 26, 30));
-        p.drawRect(box.adjusted(0, 0, -1, -1));
-        p.setPen(Qt::NoPen);
-        p.setBrush(QColor(44, 44, 52));
-        p.drawRect(QRect(c.x() - 1, l.y(), kCellWidth + 2, c.y() - l.y() - 1));
+        frameBox(p, box, QColor(70, 70, 70), QColor(26, 26, 30));
+        p.fillRect(QRect(c.x() - 1, l.y(), kCellWidth + 2, c.y() - l.y() - 1), QColor(44, 44, 52));
         const QRect window(c.x(), c.y(), kCellWidth, kCellHeight);
-        p.setBrush(QColor(16, 16, 16));
-        p.drawRect(window);
+        p.fillRect(window, QColor(16, 16, 16));
         drawUnlitDigits(p, window);
     }
     return img;

@@ -16,7 +16,9 @@ QPoint labelOrigin(int k);
 // The static face of the display: rounded light-grey bezel, black face, 次は over
 // the grey slot of the stop-name strip, the 整理券 / 運賃 caption column with a
 // child-fare note, and 6 x 4 boxes of a ticket-number strip over a digit window.
-QImage builtIn();
+// Drawn at the device pixel ratio dpr: kWidth x kHeight logical pixels, as
+// many device pixels as the screen has there, so that it is sharp at any scale.
+QImage builtIn(qreal dpr = 1.0);
 
 QIcon windowIcon();
 
