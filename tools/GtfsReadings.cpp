@@ -4,6 +4,9 @@
 #include "reading/ReadingDictionary.h"
 #include "text/Sjis.h"
 
+#include "core/RegularFile.h"
+
+#include <QFileInfo>
 #include <QSet>
 
 namespace hy3 {
@@ -119,11 +122,26 @@ std::vector<ReadingPair> readingPairsFor(const StopReadings& readings,
     std::vector<ReadingPair> pairs;
     QSet<QString> seen;
     for (const QString& name : stopNames) {
-        const auto it = readings.byName.constFind(name);
-        if (it == readings.byName.constEnd() || seen.contains(name))
+        if (seen.contains(name))
             continue;
+        QString written = name;
+        auto it = readings.byName.constFind(name);
+        if (it == readings.byName.constEnd()) {
+            // The longest published name the stop's name starts with.
+            for (auto k = readings.byName.constBegin(); k != readings.byName.constEnd(); ++k) {
+                if (name.startsWith(k.key()) &&
+                    (it == readings.byName.constEnd() || k.key().size() > it.key().size()))
+                    it = k;
+            }
+            if (it == readings.byName.constEnd())
+                continue;
+            written = it.key();
+            if (seen.contains(written))
+                continue;
+        }
         seen.insert(name);
-        pairs.push_back({name, *it});
+        seen.insert(written);
+        pairs.push_back({written, *it});
     }
     return pairs;
 }
@@ -168,6 +186,32 @@ QByteArray writeReadingDictionaryFile(const QByteArray& existing,
         ++written;
     }
     return out;
+}
+
+std::optional<QString> routeReadings(const StopReadings& readings, const QString& file,
+                                     const QStringList& stopNames, ImportedReadings& out)
+{
+    out = {};
+    const std::vector<ReadingPair> pairs = readingPairsFor(readings, stopNames);
+    if (pairs.empty())
+        return std::nullopt;
+    QByteArray existing;
+    if (QFileInfo::exists(file)) {
+        const regularfile::Read old = regularfile::read(file, ReadingDictionary::kLongestFile);
+        if (old.status != regularfile::Status::Ok)
+            return QStringLiteral("%1: cannot read the reading dictionary it would add to")
+                .arg(file);
+        existing = old.bytes;
+    }
+    int kept = 0, written = 0;
+    out.bytes = writeReadingDictionaryFile(existing, pairs, kept, written);
+    out.file = file;
+    out.summary = QStringLiteral("%1: %2 published reading(s) of stop names added%3")
+                      .arg(file)
+                      .arg(written)
+                      .arg(kept > 0 ? QStringLiteral(", %1 kept as the file had them").arg(kept)
+                                    : QString());
+    return std::nullopt;
 }
 
 } // namespace hy3

@@ -35,7 +35,9 @@ struct ReadingPair
 };
 
 // The pairs of a route's reading dictionary for the given stop names, in
-// their order and each name once; names without a published reading are left out.
+// their order and each name once. A name without a reading of its own takes
+// that of the longest published name it starts with (岐阜駅 for 岐阜駅 3番のりば);
+// names with neither are left out.
 std::vector<ReadingPair> readingPairsFor(const StopReadings& readings,
                                          const QStringList& stopNames);
 
@@ -45,5 +47,17 @@ std::vector<ReadingPair> readingPairsFor(const StopReadings& readings,
 QByteArray writeReadingDictionaryFile(const QByteArray& existing,
                                       const std::vector<ReadingPair>& added, int& kept,
                                       int& written);
+
+// The route's reading dictionary of an import: file (NUMBERyomi.csv) with the
+// published readings of the route's stops added to what it already holds.
+// out.file stays empty when none of the stops has a reading.
+struct ImportedReadings
+{
+    QString file;
+    QByteArray bytes;
+    QString summary; // what was written, when file is set
+};
+std::optional<QString> routeReadings(const StopReadings& readings, const QString& file,
+                                     const QStringList& stopNames, ImportedReadings& out);
 
 } // namespace hy3

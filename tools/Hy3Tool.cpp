@@ -4,6 +4,8 @@
 #include "fare/FareFile.h"
 #include "text/Sjis.h"
 #include "tools/GtfsImport.h"
+#include "tools/GtfsReadings.h"
+#include "tools/ReadingTool.h"
 #include "tools/RouteCsv.h"
 #include "tools/ToolText.h"
 
@@ -211,7 +213,7 @@ CommandResult checkPlugin(const QString& in, const ticketplugin::ParseResult& r)
     }
     prints << ToolText::tr("ticket number");
     result.standardOutput = ToolText::tr("%1: a ticket plug-in of %2 x %3 pixels printing %4, "
-                                           "%5 barcode(s) and %6 company name(s)\n")
+                                         "%5 barcode(s) and %6 company name(s)\n")
                                 .arg(in)
                                 .arg(c.width)
                                 .arg(c.height)
@@ -233,6 +235,8 @@ CommandResult check(const QString& in)
 {
     if (looksLikePlugin(in, {}))
         return checkPlugin(in, ticketplugin::loadChecked(in));
+    if (isReadingDictionaryName(in))
+        return checkReadingDictionary(in);
     FileBytes file;
     if (auto error = readSource(in, file))
         return failure(ExitBadInput, *error);
@@ -387,6 +391,7 @@ struct RouteFiles
     QString fareFile;
     QString tapeFile;
     QString timetableFile;
+    QString readingFile; // the route's reading dictionary
 };
 
 RouteFiles routeFiles(const QString& folder, const QString& name)
@@ -394,7 +399,8 @@ RouteFiles routeFiles(const QString& folder, const QString& name)
     const QDir dir(folder);
     return {dir.filePath(name + QStringLiteral(".hy3")),
             dir.filePath(name + QStringLiteral("tp.csv")),
-            dir.filePath(name + QStringLiteral("tt.csv"))};
+            dir.filePath(name + QStringLiteral("tt.csv")),
+            dir.filePath(ReadingDictionary::routeFileName(name))};
 }
 
 // row,stop,arrival,departure: one line per stop in board order.
@@ -408,11 +414,27 @@ QByteArray timetableFile(const GtfsRoute& route)
     return text.toUtf8();
 }
 
-std::optional<QString> writeRoute(const RouteFiles& files, const GtfsRoute& route)
+// With the feed's published readings of the route's stops in its reading
+// dictionary; readingSummary says what was added there, or stays empty.
+std::optional<QString> writeRoute(const RouteFiles& files, const GtfsRoute& route,
+                                  const StopReadings& readings, QString& readingSummary)
 {
-    return writeFilesAtomically({{files.timetableFile, timetableFile(route)},
-                                 {files.tapeFile, writeTapeFile(route.announcements)},
-                                 {files.fareFile, writeFareFile(route.stops)}});
+    std::vector<std::pair<QString, QByteArray>> out{
+        {files.timetableFile, timetableFile(route)},
+        {files.tapeFile, writeTapeFile(route.announcements)},
+        {files.fareFile, writeFareFile(route.stops)}};
+    QStringList stopNames;
+    for (const StopRecord& stop : route.stops)
+        stopNames << stop.StopName;
+    ImportedReadings dictionary;
+    if (auto error = routeReadings(readings, files.readingFile, stopNames, dictionary))
+        return error;
+    if (!dictionary.file.isEmpty())
+        out.emplace_back(dictionary.file, dictionary.bytes);
+    if (auto error = writeFilesAtomically(out))
+        return error;
+    readingSummary = dictionary.summary;
+    return std::nullopt;
 }
 
 QString ticketWarning(const QString& fareFile, const GtfsRoute& route)
@@ -503,10 +525,11 @@ std::vector<std::vector<int>> routeNumbers(const std::vector<GtfsRouteInfo>& rou
     return numbers;
 }
 
-CommandResult importAll(const GtfsCatalog& catalog, const QString& folder)
+CommandResult importAll(const GtfsCatalog& catalog, const QString& folder,
+                        const StopReadings& readings)
 {
     CommandResult r;
-    r.messages = catalog.warnings();
+    r.messages = catalog.warnings() + readings.warnings;
     const std::vector<GtfsRouteInfo>& routes = catalog.routes();
     const std::vector<std::vector<int>> numbers = routeNumbers(routes);
     QString out;
@@ -529,8 +552,9 @@ CommandResult importAll(const GtfsCatalog& catalog, const QString& folder)
             else
                 result = catalog.importPattern(ri, p);
             const RouteFiles files = routeFiles(folder, QString::number(n));
+            QString readingSummary;
             if (!result.error) {
-                if (auto error = writeRoute(files, result.route))
+                if (auto error = writeRoute(files, result.route, readings, readingSummary))
                     result.error = *error;
             }
             const GtfsRoute& route = result.route;
@@ -548,6 +572,8 @@ CommandResult importAll(const GtfsCatalog& catalog, const QString& folder)
                 status = ToolText::tr("imported");
                 out += ToolText::tr("%1 (route %2)\n")
                            .arg(importedText(files, route), routeTitle(info));
+                if (!readingSummary.isEmpty())
+                    out += readingSummary + u'\n';
                 if (route.tickets > most) {
                     most = route.tickets;
                     mostFile = files.fareFile;
@@ -620,8 +646,12 @@ CommandResult gtfs(const QStringList& arguments)
         }
         if (a.list)
             return listGtfs(catalog);
+        // The operator's readings of stop names, for the routes' reading dictionaries.
+        StopReadings readings;
+        if (auto error = readStopReadings(feed, readings))
+            return failure(ExitBadInput, *error);
         if (a.all)
-            return importAll(catalog, a.operands[1]);
+            return importAll(catalog, a.operands[1], readings);
 
         GtfsImport imported = catalog.importChosen();
         imported.warnings = catalog.warnings() + imported.warnings;
@@ -632,19 +662,21 @@ CommandResult gtfs(const QStringList& arguments)
         }
         const GtfsRoute& route = imported.route;
         const RouteFiles files = routeFiles(a.operands[1], name);
-        if (auto error = writeRoute(files, route)) {
+        QString readingSummary;
+        if (auto error = writeRoute(files, route, readings, readingSummary)) {
             CommandResult r = failure(ExitBadInput, *error);
             r.messages = imported.warnings + r.messages;
             return r;
         }
         CommandResult r;
-        r.messages = imported.warnings;
+        r.messages = imported.warnings + readings.warnings;
         if (route.tickets > kShownFares)
             r.messages << ticketWarning(files.fareFile, route);
         r.standardOutput = (importedText(files, route) +
                             ToolText::tr("\n%1: %2 announcement(s)\n%3: timetable of %4 stops\n")
                                 .arg(files.tapeFile, QString::number(route.announcements.size()),
-                                     files.timetableFile, QString::number(route.timetable.size())))
+                                     files.timetableFile, QString::number(route.timetable.size())) +
+                            (readingSummary.isEmpty() ? QString() : readingSummary + u'\n'))
                                .toUtf8();
         return r;
     } catch (const std::bad_alloc&) {
@@ -724,7 +756,8 @@ const char* const kHelpSections[] = {
         "      fields ending in two numbers or an announcement header mean tape, a line\n"
         "      [stops] first means triangle, anything else build) and reports what it holds\n"
         "      or its first error, writing no file. It warns when an NNNtp.csv, which the\n"
-        "      display reads as Shift-JIS, is UTF-8.\n"
+        "      display reads as Shift-JIS, is UTF-8. A reading dictionary (yomi.csv,\n"
+        "      NNNyomi.csv) is reported with every bad line and its number.\n"
         "      Example: vanta-hy3 check route120.csv announcements120.csv\n"
         "\n"),
     QT_TRANSLATE_NOOP(
@@ -751,8 +784,12 @@ const char* const kHelpSections[] = {
 QString helpText()
 {
     QString text;
-    for (const char* section : kHelpSections)
+    for (const char* section : kHelpSections) {
+        // The reading command before the closing notes.
+        if (section == kHelpSections[std::size(kHelpSections) - 1])
+            text += readingHelp();
         text += ToolText::tr(section);
+    }
     return text;
 }
 
@@ -826,6 +863,8 @@ CommandResult runUnescaped(const QStringList& arguments)
     }
     if (command == u"gtfs")
         return gtfs(arguments.sliced(1));
+    if (command == u"reading")
+        return readingCommand(arguments.sliced(1));
     const bool build = command == u"build";
     const bool triangle = command == u"triangle";
     const bool tape = command == u"tape";

@@ -84,18 +84,28 @@ QString ReadingDictionary::routeFileName(const QString& route)
 std::optional<QString> ReadingDictionary::acceptedReading(const QString& reading)
 {
     const QString k = kana::toKatakana(kana::normalized(trimmed(reading)));
-    if (k.isEmpty())
-        return std::nullopt;
+    // Brackets and separators are heard as a pause, as in a text.
+    static const QString pauses = QStringLiteral("・、()（）[]［］【】「」『』〈〉《》/／");
+    QString out;
     bool hasKana = false;
     for (const QChar c : k) {
-        if (kana::isKatakana(c.unicode()) && c != QChar(0x30FC))
-            hasKana = true;
-        else if (c != QChar(0x30FC) && c != u'・' && c != u'、' && c != u'。' && c != u' ')
+        if (kana::isKatakana(c.unicode())) {
+            hasKana = hasKana || c != QChar(0x30FC);
+            out += c;
+        } else if (pauses.contains(c)) {
+            if (!out.isEmpty() && !out.endsWith(u'、'))
+                out += u'、';
+        } else if (c == u'。' || c == u' ') {
+            out += c;
+        } else {
             return std::nullopt;
+        }
     }
+    while (out.endsWith(u'、') || out.endsWith(u' '))
+        out.chop(1);
     if (!hasKana)
         return std::nullopt;
-    return k;
+    return out;
 }
 
 ReadingDictionary ReadingDictionary::parse(const QByteArray& bytes, const QString& file,

@@ -64,8 +64,9 @@ public:
     // The entry with the longest written form that text starts with.
     const ReadingEntry* longestMatch(QStringView text) const;
 
-    // The writing of a reading the dictionary accepts: kana, ー, ・, 、, 。 and
-    // spaces; hiragana comes back as katakana. Nothing for anything else.
+    // The writing of a reading the dictionary accepts: kana, ー, spaces, 。 and
+    // marks heard as a pause (、, ・, brackets, ／), which come back as 、;
+    // hiragana comes back as katakana. Nothing for anything else.
     static std::optional<QString> acceptedReading(const QString& reading);
 
 private:

@@ -219,6 +219,16 @@ private:
             return true;
         }
         const QChar c = m_t[i];
+        if (c == u' ') {
+            // Parts words; at either end it is nothing.
+            qsizetype j = i;
+            while (j < m_t.size() && m_t[j] == u' ')
+                ++j;
+            add(QStringLiteral(" "), i > 0 && j < m_t.size() ? QStringLiteral(" ") : QString(),
+                Source::AsWritten, {});
+            i = j;
+            return true;
+        }
         if (isDigit(c))
             return number(i);
         if (kanjiDigit(c) >= 0)
