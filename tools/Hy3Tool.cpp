@@ -2,6 +2,7 @@
 
 #include "companion/TicketPlugin.h"
 #include "fare/FareFile.h"
+#include "reading/ReadingDictionary.h"
 #include "text/Sjis.h"
 #include "tools/GtfsImport.h"
 #include "tools/GtfsReadings.h"
