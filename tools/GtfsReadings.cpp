@@ -116,8 +116,7 @@ std::optional<QString> readStopReadings(const GtfsFeed& feed, StopReadings& out)
     return std::nullopt;
 }
 
-std::vector<ReadingPair> readingPairsFor(const StopReadings& readings,
-                                         const QStringList& stopNames)
+std::vector<ReadingPair> readingPairsFor(const StopReadings& readings, const QStringList& stopNames)
 {
     std::vector<ReadingPair> pairs;
     QSet<QString> seen;
@@ -206,11 +205,11 @@ std::optional<QString> routeReadings(const StopReadings& readings, const QString
     int kept = 0, written = 0;
     out.bytes = writeReadingDictionaryFile(existing, pairs, kept, written);
     out.file = file;
-    out.summary = QStringLiteral("%1: %2 published reading(s) of stop names added%3")
-                      .arg(file)
-                      .arg(written)
-                      .arg(kept > 0 ? QStringLiteral(", %1 kept as the file had them").arg(kept)
-                                    : QString());
+    out.summary =
+        QStringLiteral("%1: %2 published reading(s) of stop names added%3")
+            .arg(file)
+            .arg(written)
+            .arg(kept > 0 ? QStringLiteral(", %1 kept as the file had them").arg(kept) : QString());
     return std::nullopt;
 }
 

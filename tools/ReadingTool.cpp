@@ -37,8 +37,7 @@ std::optional<QString> routeOfTapeFile(const QString& path)
 }
 
 // The dictionaries the display would use, and each of their bad lines as a warning.
-ReadingDictionary dictionaryFor(const QString& folder, const QString& route,
-                                QStringList& warnings)
+ReadingDictionary dictionaryFor(const QString& folder, const QString& route, QStringList& warnings)
 {
     const QString dir = paths::withSeparator(folder);
     QStringList files{paths::resolveIgnoringCase(dir, ReadingDictionary::sharedFileName())};
@@ -93,13 +92,13 @@ CommandResult checkReadingDictionary(const QString& path)
     }
     if (!problems.empty())
         r.exitCode = ExitBadInput;
-    r.standardOutput = QStringLiteral("%1: a reading dictionary: %2 reading(s)%3\n")
-                           .arg(path)
-                           .arg(d.size())
-                           .arg(problems.empty() ? QString()
-                                                 : QStringLiteral(", %1 bad line(s) skipped")
-                                                       .arg(problems.size()))
-                           .toUtf8();
+    r.standardOutput =
+        QStringLiteral("%1: a reading dictionary: %2 reading(s)%3\n")
+            .arg(path)
+            .arg(d.size())
+            .arg(problems.empty() ? QString()
+                                  : QStringLiteral(", %1 bad line(s) skipped").arg(problems.size()))
+            .toUtf8();
     return r;
 }
 
@@ -137,9 +136,8 @@ CommandResult readingCommand(const QStringList& arguments)
                                                    "(mecab-ipadic-utf8) does not open"));
     CommandResult r;
     if (!file) {
-        const ReadingDictionary dict =
-            dictionaryFor(folder.value_or(QStringLiteral(".")), route.value_or(QString()),
-                          r.messages);
+        const ReadingDictionary dict = dictionaryFor(folder.value_or(QStringLiteral(".")),
+                                                     route.value_or(QString()), r.messages);
         const Reading reading = step->read(texts.front(), dict);
         QString out = reading.kana + u'\n';
         if (why)

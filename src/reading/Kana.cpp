@@ -81,12 +81,23 @@ QString spokenKey(const QString& reading, bool doubledVowels)
     for (const QChar c : k) {
         if (c == QChar(0x30FC)) { // ー
             switch (out.isEmpty() ? 0 : vowelOf(out.back())) {
-            case 'a': out += QChar(0x30A2); break;
-            case 'i': out += QChar(0x30A4); break;
-            case 'u': out += QChar(0x30A6); break;
-            case 'e': out += QChar(0x30A4); break; // エー sounds as エイ
-            case 'o': out += QChar(0x30A6); break; // オー sounds as オウ
-            default: break;
+            case 'a':
+                out += QChar(0x30A2);
+                break;
+            case 'i':
+                out += QChar(0x30A4);
+                break;
+            case 'u':
+                out += QChar(0x30A6);
+                break;
+            case 'e':
+                out += QChar(0x30A4);
+                break; // エー sounds as エイ
+            case 'o':
+                out += QChar(0x30A6);
+                break; // オー sounds as オウ
+            default:
+                break;
             }
             continue;
         }

@@ -24,19 +24,30 @@ struct Token
     int digit = 0; // for Piece::Digit
 };
 
-const std::array<QString, 10> kDigit = {
-    QString(),          QStringLiteral("イチ"), QStringLiteral("ニ"),   QStringLiteral("サン"),
-    QStringLiteral("ヨン"), QStringLiteral("ゴ"),   QStringLiteral("ロク"), QStringLiteral("ナナ"),
-    QStringLiteral("ハチ"), QStringLiteral("キュウ")};
+const std::array<QString, 10> kDigit = {QString(),
+                                        QStringLiteral("イチ"),
+                                        QStringLiteral("ニ"),
+                                        QStringLiteral("サン"),
+                                        QStringLiteral("ヨン"),
+                                        QStringLiteral("ゴ"),
+                                        QStringLiteral("ロク"),
+                                        QStringLiteral("ナナ"),
+                                        QStringLiteral("ハチ"),
+                                        QStringLiteral("キュウ")};
 
 QString hundredOf(int d)
 {
     switch (d) {
-    case 1: return QStringLiteral("ヒャク");
-    case 3: return QStringLiteral("サンビャク");
-    case 6: return QStringLiteral("ロッピャク");
-    case 8: return QStringLiteral("ハッピャク");
-    default: return kDigit[size_t(d)] + QStringLiteral("ヒャク");
+    case 1:
+        return QStringLiteral("ヒャク");
+    case 3:
+        return QStringLiteral("サンビャク");
+    case 6:
+        return QStringLiteral("ロッピャク");
+    case 8:
+        return QStringLiteral("ハッピャク");
+    default:
+        return kDigit[size_t(d)] + QStringLiteral("ヒャク");
     }
 }
 
@@ -44,10 +55,14 @@ QString thousandOf(int d, bool beforeUnit)
 {
     switch (d) {
     // 1000 alone is セン, 1000万 イッセンマン.
-    case 1: return beforeUnit ? QStringLiteral("イッセン") : QStringLiteral("セン");
-    case 3: return QStringLiteral("サンゼン");
-    case 8: return QStringLiteral("ハッセン");
-    default: return kDigit[size_t(d)] + QStringLiteral("セン");
+    case 1:
+        return beforeUnit ? QStringLiteral("イッセン") : QStringLiteral("セン");
+    case 3:
+        return QStringLiteral("サンゼン");
+    case 8:
+        return QStringLiteral("ハッセン");
+    default:
+        return kDigit[size_t(d)] + QStringLiteral("セン");
     }
 }
 
@@ -60,8 +75,8 @@ void groupTokens(int value, bool beforeUnit, std::vector<Token>& out)
     if (hu)
         out.push_back({hundredOf(hu), Piece::Hundred});
     if (te)
-        out.push_back({(te == 1 ? QString() : kDigit[size_t(te)]) + QStringLiteral("ジュウ"),
-                       Piece::Ten});
+        out.push_back(
+            {(te == 1 ? QString() : kDigit[size_t(te)]) + QStringLiteral("ジュウ"), Piece::Ten});
     if (on)
         out.push_back({kDigit[size_t(on)], Piece::Digit, on});
 }
@@ -117,13 +132,20 @@ struct CounterRule
 
 // Longest written form first where one begins another.
 const CounterRule kCounters[] = {
-    {u"番線", u"バンセン", u"ヨン", u"ナナ", u"キュウ", false, false, false, false, false, nullptr, nullptr},
-    {u"番地", u"バンチ", u"ヨン", u"ナナ", u"キュウ", false, false, false, false, false, nullptr, nullptr},
-    {u"番", u"バン", u"ヨン", u"ナナ", u"キュウ", false, false, false, false, false, nullptr, nullptr},
-    {u"丁目", u"チョウメ", u"ヨン", u"ナナ", u"キュウ", true, false, true, true, false, nullptr, nullptr},
-    {u"号", u"ゴウ", u"ヨン", u"ナナ", u"キュウ", false, false, false, false, false, nullptr, nullptr},
-    {u"系統", u"ケイトウ", u"ヨン", u"ナナ", u"キュウ", true, true, true, true, true, nullptr, nullptr},
-    {u"円", u"エン", u"ヨ", u"ナナ", u"キュウ", false, false, false, false, false, nullptr, nullptr},
+    {u"番線", u"バンセン", u"ヨン", u"ナナ", u"キュウ", false, false, false, false, false, nullptr,
+     nullptr},
+    {u"番地", u"バンチ", u"ヨン", u"ナナ", u"キュウ", false, false, false, false, false, nullptr,
+     nullptr},
+    {u"番", u"バン", u"ヨン", u"ナナ", u"キュウ", false, false, false, false, false, nullptr,
+     nullptr},
+    {u"丁目", u"チョウメ", u"ヨン", u"ナナ", u"キュウ", true, false, true, true, false, nullptr,
+     nullptr},
+    {u"号", u"ゴウ", u"ヨン", u"ナナ", u"キュウ", false, false, false, false, false, nullptr,
+     nullptr},
+    {u"系統", u"ケイトウ", u"ヨン", u"ナナ", u"キュウ", true, true, true, true, true, nullptr,
+     nullptr},
+    {u"円", u"エン", u"ヨ", u"ナナ", u"キュウ", false, false, false, false, false, nullptr,
+     nullptr},
     {u"時", u"ジ", u"ヨ", u"シチ", u"ク", false, false, false, false, false, nullptr, nullptr},
     {u"分", u"フン", u"ヨン", u"ナナ", u"キュウ", true, true, true, true, true, u"プン", u"プン"},
     {u"歳", u"サイ", u"ヨン", u"ナナ", u"キュウ", true, false, true, true, false, nullptr, nullptr},
@@ -224,10 +246,11 @@ QString withCounter(QStringView digits, const QString& counter)
 
 QString digitByDigit(QStringView digits)
 {
-    static const std::array<QString, 10> names = {
-        QStringLiteral("ゼロ"), QStringLiteral("イチ"), QStringLiteral("ニー"), QStringLiteral("サン"),
-        QStringLiteral("ヨン"), QStringLiteral("ゴー"), QStringLiteral("ロク"), QStringLiteral("ナナ"),
-        QStringLiteral("ハチ"), QStringLiteral("キュー")};
+    static const std::array<QString, 10> names = {QStringLiteral("ゼロ"), QStringLiteral("イチ"),
+                                                  QStringLiteral("ニー"), QStringLiteral("サン"),
+                                                  QStringLiteral("ヨン"), QStringLiteral("ゴー"),
+                                                  QStringLiteral("ロク"), QStringLiteral("ナナ"),
+                                                  QStringLiteral("ハチ"), QStringLiteral("キュー")};
     QString out;
     for (const QChar c : digits) {
         if (c >= u'0' && c <= u'9')

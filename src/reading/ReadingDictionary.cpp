@@ -168,8 +168,8 @@ ReadingDictionary ReadingDictionary::parse(const QByteArray& bytes, const QStrin
         }
         const auto reading = acceptedReading((*fields)[1]);
         if (!reading) {
-            problem(lineNo, QStringLiteral("the reading \"%1\" is not kana")
-                                .arg(trimmed((*fields)[1])));
+            problem(lineNo,
+                    QStringLiteral("the reading \"%1\" is not kana").arg(trimmed((*fields)[1])));
             continue;
         }
         if (const auto seen = firstLine.find(written); seen != firstLine.end()) {
@@ -201,12 +201,18 @@ ReadingDictionary ReadingDictionary::read(const QString& path,
     if (problems) {
         QString why;
         switch (file.status) {
-        case regularfile::Status::NotRegular: why = QStringLiteral("not a regular file"); break;
+        case regularfile::Status::NotRegular:
+            why = QStringLiteral("not a regular file");
+            break;
         case regularfile::Status::TooLong:
             why = QStringLiteral("longer than %1 bytes").arg(kLongestFile);
             break;
-        case regularfile::Status::BadName: why = QStringLiteral("not a file name"); break;
-        default: why = QString::fromLocal8Bit(std::strerror(file.osError)); break;
+        case regularfile::Status::BadName:
+            why = QStringLiteral("not a file name");
+            break;
+        default:
+            why = QString::fromLocal8Bit(std::strerror(file.osError));
+            break;
         }
         problems->push_back({0, QStringLiteral("cannot read: %1").arg(why)});
     }

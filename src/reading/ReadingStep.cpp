@@ -46,17 +46,18 @@ bool isLatin(QChar c)
 QString letterName(QChar c)
 {
     static const std::array<const char16_t*, 26> names = {
-        u"エー",   u"ビー",   u"シー", u"ディー", u"イー",     u"エフ",   u"ジー",
-        u"エイチ", u"アイ",   u"ジェイ", u"ケー", u"エル",     u"エム",   u"エヌ",
-        u"オー",   u"ピー",   u"キュー", u"アール", u"エス",   u"ティー", u"ユー",
-        u"ブイ",   u"ダブリュー", u"エックス", u"ワイ", u"ゼット"};
+        u"エー",   u"ビー",       u"シー",     u"ディー", u"イー",  u"エフ",   u"ジー",
+        u"エイチ", u"アイ",       u"ジェイ",   u"ケー",   u"エル",  u"エム",   u"エヌ",
+        u"オー",   u"ピー",       u"キュー",   u"アール", u"エス",  u"ティー", u"ユー",
+        u"ブイ",   u"ダブリュー", u"エックス", u"ワイ",   u"ゼット"};
     return QString::fromUtf16(names[size_t(c.toUpper().unicode() - u'A')]);
 }
 
 // Marks that part a name or a phrase and are heard as a short pause at most.
 bool isSeparator(QChar c)
 {
-    static const QString marks = QStringLiteral("・()[]{}<>/\\|（）［］｛｝〈〉《》「」『』【】〔〕〘〙〖〗／｜･");
+    static const QString marks =
+        QStringLiteral("・()[]{}<>/\\|（）［］｛｝〈〉《》「」『』【】〔〕〘〙〖〗／｜･");
     return marks.contains(c);
 }
 
@@ -105,9 +106,18 @@ bool isOtherSign(QChar c)
 QString commonKanji(QString text)
 {
     static const std::array<std::pair<char16_t, char16_t>, 12> variants = {{
-        {u'髙', u'高'}, {u'﨑', u'崎'}, {u'嵜', u'崎'}, {u'德', u'徳'}, {u'邉', u'辺'},
-        {u'邊', u'辺'}, {u'濵', u'浜'}, {u'濱', u'浜'}, {u'櫻', u'桜'}, {u'瀨', u'瀬'},
-        {u'槇', u'槙'}, {u'塚', u'塚'},
+        {u'髙', u'高'},
+        {u'﨑', u'崎'},
+        {u'嵜', u'崎'},
+        {u'德', u'徳'},
+        {u'邉', u'辺'},
+        {u'邊', u'辺'},
+        {u'濵', u'浜'},
+        {u'濱', u'浜'},
+        {u'櫻', u'桜'},
+        {u'瀨', u'瀬'},
+        {u'槇', u'槙'},
+        {u'塚', u'塚'},
     }};
     for (QChar& c : text) {
         for (const auto& [from, to] : variants) {
@@ -250,8 +260,8 @@ private:
             while (j < m_t.size() && (isSeparator(m_t[j]) || m_t[j] == u' '))
                 ++j;
             // A pause between two things; nothing at either end.
-            const bool inside = i > 0 && j < m_t.size() && m_t[i - 1] != u'、' &&
-                                m_t[j] != u'、' && m_t[j] != u'。';
+            const bool inside = i > 0 && j < m_t.size() && m_t[i - 1] != u'、' && m_t[j] != u'、' &&
+                                m_t[j] != u'。';
             add(m_t.mid(i, j - i), inside ? kPause : QString(), Source::Rule,
                 inside ? QStringLiteral("separator, a pause") : QStringLiteral("separator"));
             i = j;
@@ -277,11 +287,16 @@ private:
         if (const qsizetype d = digits.indexOf(c); d >= 0)
             return int(d);
         switch (c.unicode()) {
-        case u'十': return -10;
-        case u'百': return -100;
-        case u'千': return -1000;
-        case u'万': return -10000;
-        default: return -1;
+        case u'十':
+            return -10;
+        case u'百':
+            return -100;
+        case u'千':
+            return -1000;
+        case u'万':
+            return -10000;
+        default:
+            return -1;
         }
     }
 
@@ -337,13 +352,15 @@ private:
 
         // Groups joined by hyphens: a telephone number when it starts with 0
         // or is long, otherwise an address (3-1-5, サンノイチノゴ).
-        if (j + 1 < m_t.size() && (m_t[j] == u'-' || m_t[j] == QChar(0x2212) ||
-                                   m_t[j] == QChar(0x30FC) || m_t[j] == QChar(0x2010)) &&
+        if (j + 1 < m_t.size() &&
+            (m_t[j] == u'-' || m_t[j] == QChar(0x2212) || m_t[j] == QChar(0x30FC) ||
+             m_t[j] == QChar(0x2010)) &&
             isDigit(m_t[j + 1])) {
             QStringList groups{m_t.mid(i, j - i)};
             qsizetype k = j;
-            while (k + 1 < m_t.size() && (m_t[k] == u'-' || m_t[k] == QChar(0x2212) ||
-                                          m_t[k] == QChar(0x30FC) || m_t[k] == QChar(0x2010)) &&
+            while (k + 1 < m_t.size() &&
+                   (m_t[k] == u'-' || m_t[k] == QChar(0x2212) || m_t[k] == QChar(0x30FC) ||
+                    m_t[k] == QChar(0x2010)) &&
                    isDigit(m_t[k + 1])) {
                 const qsizetype e = digitsFrom(k + 1);
                 groups << m_t.mid(k + 1, e - k - 1);
@@ -354,8 +371,8 @@ private:
             QStringList spoken;
             for (const QString& g : groups)
                 spoken << (phone ? numbers::digitByDigit(g) : numbers::reading(g));
-            add(m_t.mid(start, k - start),
-                spoken.join(phone ? kPause : QStringLiteral("ノ")), Source::Rule,
+            add(m_t.mid(start, k - start), spoken.join(phone ? kPause : QStringLiteral("ノ")),
+                Source::Rule,
                 phone ? QStringLiteral("telephone number, digit by digit")
                       : QStringLiteral("address numbers"));
             i = k;

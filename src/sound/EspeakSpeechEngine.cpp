@@ -1,8 +1,8 @@
 // espeak-ng behind the SpeechEngine seam. See EspeakSpeechEngine.h.
 #include "sound/EspeakSpeechEngine.h"
 
-#include "sound/AudioBackend.h"
 #include "reading/ReadingStep.h"
+#include "sound/AudioBackend.h"
 
 #include <espeak-ng/espeak_ng.h>
 #include <espeak-ng/speak_lib.h>

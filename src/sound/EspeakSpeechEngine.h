@@ -1,8 +1,8 @@
 // SpeechEngine on espeak-ng's library with its Japanese voice. Text is first
-// turned into kana by the reading step (with the route's reading dictionary), then synthesised into memory on a
-// worker thread and handed to the AudioBackend's speech stream as it comes, so
-// that speech starts before the whole entry is synthesised and the program
-// keeps one sound output (espeak-ng's own audio output is not used).
+// turned into kana by the reading step (with the route's reading dictionary), then synthesised into
+// memory on a worker thread and handed to the AudioBackend's speech stream as it comes, so that
+// speech starts before the whole entry is synthesised and the program keeps one sound output
+// (espeak-ng's own audio output is not used).
 //
 // espeak-ng keeps one global state per process and cannot be initialised
 // again after it was terminated: it is initialised once, on first use, and

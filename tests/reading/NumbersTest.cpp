@@ -1,7 +1,7 @@
 // Numbers and counters as a listener expects them, and readings compared as
 // they are heard.
-#include "reading/Kana.h"
 #include "reading/Numbers.h"
+#include "reading/Kana.h"
 
 #include <gtest/gtest.h>
 
@@ -101,13 +101,17 @@ TEST(Numbers, DigitByDigitAsInATelephoneNumber)
 TEST(Kana, ReadingsComparedAsHeard)
 {
     // The pairs a listener does not tell apart.
-    EXPECT_EQ(kana::spokenKey(QStringLiteral("とうきょう")), kana::spokenKey(QStringLiteral("トーキョー")));
+    EXPECT_EQ(kana::spokenKey(QStringLiteral("とうきょう")),
+              kana::spokenKey(QStringLiteral("トーキョー")));
     EXPECT_EQ(kana::spokenKey(QStringLiteral("えいが")), kana::spokenKey(QStringLiteral("エーガ")));
-    EXPECT_EQ(kana::spokenKey(QStringLiteral("みかづき")), kana::spokenKey(QStringLiteral("ミカズキ")));
+    EXPECT_EQ(kana::spokenKey(QStringLiteral("みかづき")),
+              kana::spokenKey(QStringLiteral("ミカズキ")));
     EXPECT_EQ(kana::spokenKey(QStringLiteral("はなぢ")), kana::spokenKey(QStringLiteral("ハナジ")));
-    EXPECT_EQ(kana::spokenKey(QStringLiteral("ぎふ・えき（きた）")), QStringLiteral("ギフエキキタ"));
+    EXPECT_EQ(kana::spokenKey(QStringLiteral("ぎふ・えき（きた）")),
+              QStringLiteral("ギフエキキタ"));
     // And those a listener does.
-    EXPECT_NE(kana::spokenKey(QStringLiteral("おばさん")), kana::spokenKey(QStringLiteral("オバーサン")));
+    EXPECT_NE(kana::spokenKey(QStringLiteral("おばさん")),
+              kana::spokenKey(QStringLiteral("オバーサン")));
     EXPECT_NE(kana::spokenKey(QStringLiteral("ハシ")), kana::spokenKey(QStringLiteral("バシ")));
     // オオ and オー only with doubled vowels counted as long.
     EXPECT_NE(kana::spokenKey(QStringLiteral("おおの")), kana::spokenKey(QStringLiteral("オーノ")));

@@ -27,12 +27,13 @@ void write(const QString& path, const QByteArray& bytes)
 
 TEST(ReadingDictionary, ShiftJisAndUtf8WithAMarkReadAlike)
 {
-    const QString text = QStringLiteral("桜橋,サクラバシ\r\n母恋,ぼこい\r\n\"柳津, 東\",ヤナイヅヒガシ\r\n");
+    const QString text =
+        QStringLiteral("桜橋,サクラバシ\r\n母恋,ぼこい\r\n\"柳津, 東\",ヤナイヅヒガシ\r\n");
     for (const QByteArray& bytes :
          {sjis::fromUnicode(text), QByteArray("\xEF\xBB\xBF") + text.toUtf8()}) {
         std::vector<ReadingDictionaryProblem> problems;
-        const ReadingDictionary d = ReadingDictionary::parse(bytes, QStringLiteral("yomi.csv"),
-                                                             &problems);
+        const ReadingDictionary d =
+            ReadingDictionary::parse(bytes, QStringLiteral("yomi.csv"), &problems);
         EXPECT_TRUE(problems.empty());
         EXPECT_EQ(d.size(), 3u);
         EXPECT_EQ(readingOf(d, QStringLiteral("桜橋前")), QStringLiteral("サクラバシ"));
@@ -63,7 +64,8 @@ TEST(ReadingDictionary, BadLinesAreSkippedAndReportedTheRestKept)
         lines.push_back(p.line);
     EXPECT_EQ(lines, (std::vector<int>{3, 4, 5, 6, 8, 9, 10}));
     EXPECT_EQ(d.size(), 2u);
-    EXPECT_EQ(readingOf(d, QStringLiteral("桜橋")), QStringLiteral("サクラバシ")) << "the first counts";
+    EXPECT_EQ(readingOf(d, QStringLiteral("桜橋")), QStringLiteral("サクラバシ"))
+        << "the first counts";
     EXPECT_EQ(readingOf(d, QStringLiteral("母恋")), QStringLiteral("ボコイ"))
         << "the last line, without a line break";
 }
@@ -92,9 +94,9 @@ TEST(ReadingDictionary, TheRoutesFileOverTheSharedOne)
     const ReadingDictionary d = ReadingDictionary::forRoute(folder, QStringLiteral("120"));
     EXPECT_EQ(readingOf(d, QStringLiteral("東町")), QStringLiteral("ヒガシチョウ"));
     EXPECT_EQ(readingOf(d, QStringLiteral("御崎")), QStringLiteral("ミサキ"));
-    EXPECT_EQ(readingOf(ReadingDictionary::forRoute(folder, QStringLiteral("7")),
-                        QStringLiteral("東町")),
-              QStringLiteral("ヒガシマチ"));
+    EXPECT_EQ(
+        readingOf(ReadingDictionary::forRoute(folder, QStringLiteral("7")), QStringLiteral("東町")),
+        QStringLiteral("ヒガシマチ"));
 
     // Neither file: no entries and no problem. A folder in its place: one problem.
     std::vector<ReadingDictionaryProblem> problems;

@@ -78,7 +78,8 @@ TEST(ReadingStep, TheDictionaryComesFirstAndEveryPartSaysWhy)
     ASSERT_TRUE(step());
     ReadingDictionary d;
     d.add({QStringLiteral("御崎"), QStringLiteral("ミサキ"), QStringLiteral("yomi.csv"), 4});
-    d.add({QStringLiteral("御崎公園"), QStringLiteral("ミサキコウエン"), QStringLiteral("120yomi.csv"), 1});
+    d.add({QStringLiteral("御崎公園"), QStringLiteral("ミサキコウエン"),
+           QStringLiteral("120yomi.csv"), 1});
     d.add({QStringLiteral("3丁目"), QStringLiteral("サンチョーメ"), QStringLiteral("yomi.csv"), 5});
     EXPECT_EQ(step()->kana(QStringLiteral("御崎"), d), QStringLiteral("ミサキ"));
     const Reading r = step()->read(QStringLiteral("次は御崎公園3丁目、10番です"), d);

@@ -32,7 +32,10 @@ protected:
         QFile f(file);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
-    static std::string joined(const CommandResult& r) { return r.messages.join(u'\n').toStdString(); }
+    static std::string joined(const CommandResult& r)
+    {
+        return r.messages.join(u'\n').toStdString();
+    }
     static QStringList lines(const CommandResult& r)
     {
         return QString::fromUtf8(r.standardOutput).split(u'\n', Qt::SkipEmptyParts);
@@ -99,12 +102,14 @@ TEST_F(ReadingTool, EveryEntryOfAnAnnouncementFileWithTheDictionariesBesideIt)
     const QString tape = write(QStringLiteral("7TP.csv"),
                                sjis::fromUnicode(QStringLiteral("次は、御崎です。,1,0\r\n"
                                                                 "\"9時～17時, 4番線\",0,0\r\n")));
-    write(QStringLiteral("7yomi.csv"), QByteArray("\xEF\xBB\xBF") + QStringLiteral("御崎,ミサキ\n").toUtf8());
+    write(QStringLiteral("7yomi.csv"),
+          QByteArray("\xEF\xBB\xBF") + QStringLiteral("御崎,ミサキ\n").toUtf8());
     CommandResult r = runCommand({QStringLiteral("reading"), QStringLiteral("--file"), tape});
     ASSERT_EQ(r.exitCode, ExitOk) << joined(r);
-    EXPECT_EQ(lines(r),
-              (QStringList{QStringLiteral("1\t次は、御崎です。\tツギワ、ミサキデス。"),
-                           QStringLiteral("2\t9時～17時, 4番線\tクジカラジュウシチジ, ヨンバンセン")}));
+    EXPECT_EQ(
+        lines(r),
+        (QStringList{QStringLiteral("1\t次は、御崎です。\tツギワ、ミサキデス。"),
+                     QStringLiteral("2\t9時～17時, 4番線\tクジカラジュウシチジ, ヨンバンセン")}));
 
     // A file the display refuses is named with its line.
     const QString bad = write(QStringLiteral("8tp.csv"), QByteArray("a,1\r\n"));
@@ -139,8 +144,8 @@ TEST_F(ReadingTool, UsageErrors)
          {QStringList{QStringLiteral("reading")},
           QStringList{QStringLiteral("reading"), QStringLiteral("a"), QStringLiteral("b")},
           QStringList{QStringLiteral("reading"), QStringLiteral("--file")},
-          QStringList{QStringLiteral("reading"), QStringLiteral("--file"), QStringLiteral("1tp.csv"),
-                      QStringLiteral("text")},
+          QStringList{QStringLiteral("reading"), QStringLiteral("--file"),
+                      QStringLiteral("1tp.csv"), QStringLiteral("text")},
           QStringList{QStringLiteral("reading"), QStringLiteral("--loud"), QStringLiteral("a")}})
         EXPECT_EQ(runCommand(args).exitCode, ExitUsage) << args.join(u' ').toStdString();
 }
@@ -174,10 +179,9 @@ TEST_F(ReadingTool, PublishedReadingsBecomeTheRoutesDictionaryInEitherForm)
         kept.write(sjis::fromUnicode(QStringLiteral("母恋,ハハコイ\r\n")));
         kept.close();
 
-        const CommandResult r = runCommand({QStringLiteral("gtfs"),
-                                            dir.filePath(QStringLiteral("feed")),
-                                            QStringLiteral("--route"), QStringLiteral("R1"), out,
-                                            QStringLiteral("5")});
+        const CommandResult r =
+            runCommand({QStringLiteral("gtfs"), dir.filePath(QStringLiteral("feed")),
+                        QStringLiteral("--route"), QStringLiteral("R1"), out, QStringLiteral("5")});
         ASSERT_EQ(r.exitCode, ExitOk) << joined(r);
         EXPECT_TRUE(QString::fromUtf8(r.standardOutput)
                         .contains(QStringLiteral("5yomi.csv: 2 published reading(s) of stop "
@@ -201,9 +205,9 @@ TEST_F(ReadingTool, PublishedReadingsBecomeTheRoutesDictionaryInEitherForm)
     ASSERT_TRUE(writeGtfsFolder(dir.filePath(QStringLiteral("feed")), feedWith({})));
     const QString out = dir.filePath(QStringLiteral("out"));
     ASSERT_TRUE(QDir().mkpath(out));
-    const CommandResult r = runCommand({QStringLiteral("gtfs"), dir.filePath(QStringLiteral("feed")),
-                                        QStringLiteral("--route"), QStringLiteral("R1"), out,
-                                        QStringLiteral("5")});
+    const CommandResult r =
+        runCommand({QStringLiteral("gtfs"), dir.filePath(QStringLiteral("feed")),
+                    QStringLiteral("--route"), QStringLiteral("R1"), out, QStringLiteral("5")});
     ASSERT_EQ(r.exitCode, ExitOk) << joined(r);
     EXPECT_FALSE(QFile::exists(QDir(out).filePath(QStringLiteral("5yomi.csv"))));
 }
