@@ -38,7 +38,6 @@ public:
     void stopClockTimer() override {}
     void setClockCellsBlank() override {}
     void startClockTimerIfVisible() override {}
-    void setSliderFrameEnabled(bool) override {}
 
     std::array<QVariant, 25> cells;
     QString stopName;
@@ -55,6 +54,7 @@ public:
     void setEntryFramesEnabled(bool) override {}
     void setSteppingEnabled(bool) override {}
     void setDisplayClearEnabled(bool) override {}
+    void setSliderFrameEnabled(bool) override {}
     bool nightFare() const override { return night; }
     void setNightFare(bool on) override { night = on; }
 

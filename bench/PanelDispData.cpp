@@ -12,8 +12,7 @@
 #include "fare/DataIo.h"
 #include "fare/RouteOperation.h"
 #include "settings/OptionModel.h"
-#include "shell/Form1.h"
-#include "shell/PanelBridge.h"
+#include "views/Form1.h"
 
 #include "FakeClock.h"
 #include "RecordingPrompter.h"
@@ -97,16 +96,16 @@ int measureOne(int argc, char** argv, qint64 xPid)
     FakeClock clock; // the lamp test's sleep is recorded, not slept
     OptionModel options(clock);
     options.setText(Opt::FareDataDir, dir.path());
-    Form1 form1(clock);
-    form1.setPicture(form1.imgRes(0));
+    RecordingPrompter prompter;
+    Form1 form1(clock, prompter);
+    form1.useBuiltInPictures();
     form1.move(0, 0);
     form1.show();
-    FareDisplayBridge display(form1);
+    FareDisplay& display = form1;
     PaintingTwice twice(display);
     RecordingRouteDisplay others; // tape, preview and locked controls
     DataIo data;
     RecordingSoundPort sound;
-    RecordingPrompter prompter;
     FakeEntryPanel entry;
     RouteOperation op(
         {data, options, sound, clock, prompter, display, entry, others, others, others});

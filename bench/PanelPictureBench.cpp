@@ -4,7 +4,7 @@
 // ROUNDS (15 unless given) processes each, in turn, on the offscreen
 // platform; medians with the 10th-90th percentile spread, and the ratio.
 #include "BenchStats.h"
-#include "shell/PanelPicture.h"
+#include "views/PanelPicture.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

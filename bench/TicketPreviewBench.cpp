@@ -7,8 +7,7 @@
 #include "fare/RouteOperation.h"
 #include "panel/TicketPreviewPane.h"
 #include "settings/OptionModel.h"
-#include "shell/Form1.h"
-#include "shell/PanelBridge.h"
+#include "views/Form1.h"
 
 #include "FakeClock.h"
 #include "RecordingPrompter.h"
@@ -47,19 +46,19 @@ int main(int argc, char** argv)
     FakeClock clock;
     OptionModel options(clock);
     options.setText(Opt::FareDataDir, dir.path());
-    Form1 form1(clock);
-    form1.setPicture(form1.imgRes(0));
+    RecordingPrompter prompter;
+    Form1 form1(clock, prompter);
+    form1.useBuiltInPictures();
     form1.show();
     QWidget panel;
     panel.setFixedSize(600, 173);
     panel.show();
     QtCompanion companion;
     TicketPreviewPane pane(panel, companion);
-    FareDisplayBridge display(form1);
+    FareDisplay& display = form1;
     RecordingRouteDisplay others; // tape and locked controls
     DataIo data;
     RecordingSoundPort sound;
-    RecordingPrompter prompter;
     FakeEntryPanel entry;
     RouteOperation op(
         {data, options, sound, clock, prompter, display, entry, others, pane, others});

@@ -8,9 +8,9 @@
 #include "shell/RemoteHook.h"
 #include "shell/SettingsLocation.h"
 #include "shell/Translations.h"
-#include "shell/frmCtl.h"
 #include "sound/ModuleSpeechEngine.h"
 #include "sound/SdlAudioBackend.h"
+#include "views/frmCtl.h"
 
 #include <QApplication>
 #include <QFont>

@@ -24,6 +24,7 @@ public:
     virtual void setEntryFramesEnabled(bool enabled) = 0;  // Frame1(0) and (1)
     virtual void setSteppingEnabled(bool enabled) = 0;     // Command2(0) and (1)
     virtual void setDisplayClearEnabled(bool enabled) = 0; // Check1
+    virtual void setSliderFrameEnabled(bool enabled) = 0;  // Frame6, which holds Check2
 
     // Check2 "深夜料金".
     virtual bool nightFare() const = 0;

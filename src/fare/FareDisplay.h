@@ -1,6 +1,6 @@
 // What route setting, stepping and display clear do to the main panel: its
-// fare cells and its stop-name strip. Implemented by FareDisplayBridge
-// (shell/PanelBridge) on Form1; tests record it.
+// fare cells and its stop-name strip. Implemented by Form1 (views/); tests
+// record it.
 #pragma once
 
 #include <QString>

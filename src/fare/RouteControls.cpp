@@ -119,7 +119,8 @@ QPushButton* button(QPushButton* b, const QString& name, const QRect& place)
 
 } // namespace
 
-RouteControls::RouteControls(QWidget* frmCtl, QWidget* sliderFrame) : QObject(frmCtl)
+RouteControls::RouteControls(QWidget* frmCtl, QWidget* sliderFrame)
+    : QObject(frmCtl), m_sliderFrame(sliderFrame)
 {
     // List frame first, so that the keypad frame is in front at start.
     for (int i = 0; i < 2; ++i) {
@@ -312,6 +313,11 @@ void RouteControls::setSteppingEnabled(bool enabled)
 void RouteControls::setDisplayClearEnabled(bool enabled)
 {
     m_check1->setEnabled(enabled);
+}
+
+void RouteControls::setSliderFrameEnabled(bool enabled)
+{
+    m_sliderFrame->setEnabled(enabled);
 }
 
 bool RouteControls::nightFare() const

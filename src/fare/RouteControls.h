@@ -50,6 +50,7 @@ public:
     void setEntryFramesEnabled(bool enabled) override;
     void setSteppingEnabled(bool enabled) override;
     void setDisplayClearEnabled(bool enabled) override;
+    void setSliderFrameEnabled(bool enabled) override;
     bool nightFare() const override;
     void setNightFare(bool on) override;
 
@@ -70,4 +71,5 @@ private:
     std::array<QPushButton*, 2> m_command2{};
     QPushButton* m_check1 = nullptr;
     QCheckBox* m_check2 = nullptr;
+    QWidget* m_sliderFrame;
 };

@@ -296,12 +296,12 @@ void RouteOperation::Check1_Click(bool on)
         e.setEntryFramesEnabled(false);
         e.setSteppingEnabled(false);
         m_s.tape.setTapeGroupEnabled(false);
-        c.setSliderFrameEnabled(false);
+        e.setSliderFrameEnabled(false);
         return;
     }
     e.setEntryFramesEnabled(true);
     e.setSteppingEnabled(true);
-    c.setSliderFrameEnabled(true);
+    e.setSliderFrameEnabled(true);
     c.startClockTimerIfVisible();
     m_s.tape.setTapeGroupEnabled(m_s.tape.TapeUsable());
     report::reportFailures(m_s.prompter,

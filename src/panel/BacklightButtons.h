@@ -3,6 +3,8 @@
 // switch Option4_Click that both their clicks and the options code run.
 #pragma once
 
+#include "panel/BacklightRules.h"
+
 #include <QGroupBox>
 #include <QImage>
 #include <array>
@@ -22,7 +24,7 @@ public:
     virtual void setLabelColour(uint32_t colour) = 0; // lblSeiriNum(1..24), 0x00BBGGRR
 };
 
-class BacklightButtons : public QGroupBox
+class BacklightButtons : public QGroupBox, public BacklightSwitch
 {
     Q_OBJECT
 public:
@@ -35,13 +37,13 @@ public:
 
     QPushButton* Option4(int index) const { return m_option4.at(static_cast<size_t>(index)); }
     // The selected button's index, or -1 when none is.
-    int selected() const;
+    int selected() const override;
 
     // The state's label colour and picture: its user picture when pictures are
     // set per state and "ユーザーパネル" is chosen (left as it is when the file
     // is missing), its built-in picture otherwise. A failed load keeps the
     // picture, shows one message, and the colour is still set.
-    void Option4_Click(int16_t index);
+    void Option4_Click(int16_t index) override;
 
 private:
     const OptionModel& m_options;

@@ -47,6 +47,11 @@ uint32_t labelColour(const OptionModel& options, int index)
     return options.colour(kColour[index]);
 }
 
+uint32_t selectedLabelColour(const OptionModel& options, int selected)
+{
+    return selected >= 0 && selected < kStates ? labelColour(options, selected) : 0;
+}
+
 PanelSource panelSourceFor(const OptionModel& options, int index)
 {
     checkIndex(index);

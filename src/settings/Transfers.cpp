@@ -73,12 +73,6 @@ int16_t tickFor(int16_t stored)
     return stored;
 }
 
-OptionHooks& noHooks()
-{
-    static OptionHooks hooks;
-    return hooks;
-}
-
 } // namespace
 
 int32_t twips::fromPixels(double px)
@@ -152,7 +146,7 @@ std::array<Opt, kOptionCount> optionRestoreOrder()
     return order;
 }
 
-void SetOptionInfo(OptionModel& model, const OptionInfo& r, OptionHooks& hooks)
+void SetOptionInfo(OptionModel& model, const OptionInfo& r, const OptionHooks& hooks)
 {
     for (const Opt id : optionRestoreOrder()) {
         switch (id) {
@@ -164,18 +158,14 @@ void SetOptionInfo(OptionModel& model, const OptionInfo& r, OptionHooks& hooks)
 #undef VANTA_OPTION_RESTORE
         }
         // The restored panel settings take effect for the current backlight state.
-        if (id == Opt::PanelPath2)
-            hooks.backlightSwitch(hooks.selectedBacklight());
-        if (id == Opt::DegitLitColor)
+        if (id == Opt::PanelPath2 && hooks.reapplyBacklight)
+            hooks.reapplyBacklight();
+        if (id == Opt::DegitLitColor && hooks.applyDigitPreviewColours)
             hooks.applyDigitPreviewColours();
     }
-    // The path as the store now holds it; the result is not looked at.
-    (void)hooks.SetPlgin(model.text(Opt::SeiriPlgPath));
-}
-
-void SetOptionInfo(OptionModel& model, const OptionInfo& info)
-{
-    SetOptionInfo(model, info, noHooks());
+    // The path as the store now holds it.
+    if (hooks.SetPlgin)
+        hooks.SetPlgin(model.text(Opt::SeiriPlgPath));
 }
 
 CtrlDataInfo GetCtrlDataInfo(const CtrlPanelState& panel)

@@ -13,31 +13,23 @@
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <functional>
 
 // Calls SetOptionInfo makes into windows other than the options dialog's
-// store. Each does nothing by default. Implemented by OptionHooksBridge
-// (shell/PanelBridge).
-class OptionHooks
+// store; one left empty does nothing. shell/Application plugs in the
+// operation panel's backlight switch, the dialog and the plug-in setup.
+struct OptionHooks
 {
-public:
-    virtual ~OptionHooks() = default;
-    // The operation panel's selected backlight button: 0 OFF, 1 ON1, otherwise 2.
-    virtual int selectedBacklight() const { return 0; }
-    // The operation panel's backlight switch (Option4 Click) for that index.
-    virtual void backlightSwitch(int index) { (void)index; }
+    // The backlight switch runs again for the selected state (OFF, ON1, else ON2).
+    std::function<void()> reapplyBacklight;
     // The dialog's preview cell Q_Degit1 takes the three digit colours.
-    virtual void applyDigitPreviewColours() {}
-    // Loads the ticket plug-in; 0 = rejected. An empty path loads nothing.
-    virtual int32_t SetPlgin(const QString& path)
-    {
-        (void)path;
-        return 0;
-    }
+    std::function<void()> applyDigitPreviewColours;
+    // Loads the ticket plug-in; an empty path loads nothing. The result is not looked at.
+    std::function<void(const QString& path)> SetPlgin;
 };
 
-// frmCtl's persisted state, implemented on the real window by CtrlPanelBridge
-// (shell/PanelBridge). Setters behave like the controls: setting a value equal
-// to the current one changes nothing.
+// frmCtl's persisted state, implemented by frmCtl (views/). Setters behave like the controls:
+// setting a value equal to the current one changes nothing.
 class CtrlPanelState
 {
 public:
@@ -58,7 +50,7 @@ public:
     virtual void entryFrameDoubleClick(int16_t index) = 0;
 };
 
-// Form1's position. Implemented by Form1Position (shell/PanelBridge).
+// Form1's position. Implemented by Form1 (views/).
 class MainWindowState
 {
 public:
@@ -80,8 +72,7 @@ int toPixels(int32_t twips);
 OptionInfo GetOptionInfo(const OptionModel& model);
 // The order in which SetOptionInfo restores the options.
 std::array<Opt, kOptionCount> optionRestoreOrder();
-void SetOptionInfo(OptionModel& model, const OptionInfo& info, OptionHooks& hooks);
-void SetOptionInfo(OptionModel& model, const OptionInfo& info); // hooks that do nothing
+void SetOptionInfo(OptionModel& model, const OptionInfo& info, const OptionHooks& hooks = {});
 
 CtrlDataInfo GetCtrlDataInfo(const CtrlPanelState& panel);
 void SetCtrlDataInfo(CtrlPanelState& panel, const CtrlDataInfo& info);

@@ -3,65 +3,52 @@
 // operation panel's close.
 //
 // The path of a key press to the fare cells: RouteControls (fare/, on frmCtl)
-// forwards the keypad's clicks to RouteOperation (fare/), which keeps the
-// keyed digits and, on "リセット", loads the route through DataIo, runs the
-// lamp test and calls DispData; DispData writes every cell through the
-// FareDisplay seam, which FareDisplayBridge (shell/PanelBridge) implements on
-// Form1's Q_Degit cells and ChimeiCtl_B strip (widgets/).
+// forwards the keypad's clicks to RouteOperation (fare/, owned by frmCtl),
+// which keeps the keyed digits and, on "リセット", loads the route through
+// DataIo, runs the lamp test and calls DispData; DispData writes every cell
+// through the FareDisplay seam, which Form1 (views/) implements on its
+// Q_Degit cells and ChimeiCtl_B strip (widgets/).
 //
 // Who implements each seam:
-//   FareDisplay, PanelControls, DisplayOptions, CtrlPanelState,
-//   MainWindowState      shell/PanelBridge, on Form1 and frmCtl
-//   PanelFace            shell/PanelBridge (PanelFaceBridge), for panel/BacklightButtons
-//   TicketLabels          panel/TicketLabelWidgets, on Form1's labels
+//   FareDisplay, PanelControls, PanelFace, DisplayOptions,
+//   MainWindowState      views/Form1
+//   CtrlPanelState, TapeStepping
+//                        views/frmCtl
+//   BacklightSwitch      panel/BacklightButtons, on frmCtl
+//   TicketLabels         panel/TicketLabelWidgets, on Form1's labels
+//   PlginPage            ui/frmOption
 //   EntryPanel           fare/RouteControls
 //   TapePort             sound/mdlQ_Tape, whose controls are sound/TapeGroup
-//   TapeStepping         here, on RouteOperation::Command2_Click
 //   SpeechEngine         sound/EspeakSpeechEngine, made by Platform::createSpeech
 //   TicketPreview        panel/TicketPreviewPane, on frmCtl
 //   SoundPort            sound/mdlSndAPI over an AudioBackend (sound/SdlAudioBackend)
 //   Prompter, Clock      shell/QtPrompter, core/SystemClock
 //   Companion            companion/QtCompanion
+//   OptionHooks          here: the backlight, the dialog and the plug-in setup
 #pragma once
 
 #include "fare/DataIo.h"
+#include "panel/SetPlgin.h"
 #include "settings/OptionModel.h"
 #include "settings/OptionRecords.h"
+#include "settings/Transfers.h"
+#include "shell/mdlIniIo.h"
 #include "sound/mdlSndAPI.h"
 #include "ui/frmOption.h"
+#include "views/Form1.h"
+#include "views/frmCtl.h"
 
 #include <QString>
 #include <functional>
 #include <memory>
 
 class AudioBackend;
-class BacklightButtons;
-class CtrlPanelState;
-class MainWindowState;
-class OptionHooks;
 class Clock;
 class Companion;
-class CtrlPanelBridge;
-class DisplayOptionsBridge;
-class FareDisplayBridge;
-class Form1;
-class Form1Position;
-class OptionHooksBridge;
-class PanelFaceBridge;
-class PanelControlsBridge;
-class PlginPage;
-class PlginSetup;
 class Prompter;
-class RouteControls;
 class RouteOperation;
-class ScrollSliders;
 class SpeechEngine;
-class TapeGroup;
-class TapeStepping;
-class TicketPreviewPane;
 class mdlQ_Tape;
-class frmCtl;
-class mdlIniIo;
 
 class Application
 {
@@ -90,18 +77,18 @@ public:
     // Start-up: every step in its order; Form1 becomes visible at the end.
     void start();
 
-    Form1& form1() { return *m_form1; }
-    frmCtl& ctl() { return *m_ctl; }
-    ::frmOption& frmOption() { return *m_frmOption; }
+    Form1& form1() { return m_form1; }
+    frmCtl& ctl() { return m_ctl; }
+    ::frmOption& frmOption() { return m_frmOption; }
     OptionModel& options() { return m_options; }
-    RouteOperation& route() { return *m_route; }
-    PlginSetup& plgin() { return *m_plgin; }
-    mdlQ_Tape& tape() { return *m_tape; }
+    RouteOperation& route() { return m_ctl.route(); }
+    PlginSetup& plgin() { return m_plgin; }
+    mdlQ_Tape& tape() { return m_ctl.tape(); }
     DataIo& data() { return m_data; }
     SettingsRecords& records() { return m_records; }
-    CtrlPanelState& ctrlState();
-    MainWindowState& form1State();
-    OptionHooks& optionHooks(); // what SetOptionInfo calls out to
+    CtrlPanelState& ctrlState() { return m_ctl; }
+    MainWindowState& form1State() { return m_form1; }
+    const OptionHooks& optionHooks() const { return m_optionHooks; } // SetOptionInfo's calls out
 
     // The shutdown question; on Yes the program ends and this does not return.
     bool confirmShutdown();
@@ -119,31 +106,18 @@ private:
     void Command8_Click();
     void Degit_DblClick(int index);
 
+    // Built in this order, each from those before it.
     Platform m_platform;
     mdlSndAPI m_sound;
     OptionModel m_options;
     SettingsRecords m_records; // transfer buffers of the settings file
     DataIo m_data;
-    std::unique_ptr<Form1> m_form1;
-    std::unique_ptr<frmCtl> m_ctl;
-    std::unique_ptr<::frmOption> m_frmOption;
-    ScrollSliders* m_sliders = nullptr;       // child of frmCtl
-    RouteControls* m_routeControls = nullptr; // child of frmCtl
-    BacklightButtons* m_backlight = nullptr;  // child of frmCtl
-    std::unique_ptr<PanelFaceBridge> m_panelFace;
-    TapeGroup* m_tapeGroup = nullptr;         // child of frmCtl
-    std::unique_ptr<FareDisplayBridge> m_fareDisplay;
-    std::unique_ptr<PanelControlsBridge> m_panelControls;
-    std::unique_ptr<DisplayOptionsBridge> m_displayOptions;
-    std::unique_ptr<OptionHooksBridge> m_optionHooks; // SetOptionInfo's calls out
-    std::unique_ptr<TapeStepping> m_tapeStepping;
-    std::unique_ptr<mdlQ_Tape> m_tape;
-    TicketPreviewPane* m_preview = nullptr; // child of frmCtl
-    std::unique_ptr<PlginPage> m_plginPage;
-    std::unique_ptr<PlginSetup> m_plgin; // SetPlgin and the plug-in page's buttons
-    std::unique_ptr<RouteOperation> m_route;
-    std::unique_ptr<CtrlPanelBridge> m_ctlState;
-    std::unique_ptr<Form1Position> m_form1State;
-    std::unique_ptr<mdlIniIo> m_iniIo;
+    Form1 m_form1;
+    frmCtl m_ctl;
+    // Loaded here, before the model defaults change any of its controls.
+    ::frmOption m_frmOption;
+    PlginSetup m_plgin; // SetPlgin and the plug-in page's buttons
+    OptionHooks m_optionHooks;
+    mdlIniIo m_iniIo;
     bool m_ctlLoaded = false;
 };

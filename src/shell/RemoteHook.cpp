@@ -5,8 +5,8 @@
 #include "remote/RemoteService.h"
 #include "remote/WidgetBoard.h"
 #include "shell/Application.h"
-#include "shell/Form1.h"
-#include "shell/frmCtl.h"
+#include "views/Form1.h"
+#include "views/frmCtl.h"
 
 RemoteHook::RemoteHook(Application& program, NoticingPrompter& messages)
 {

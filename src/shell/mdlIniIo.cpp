@@ -7,7 +7,7 @@
 #include "settings/SettingsCodec.h"
 #include "settings/SettingsFile.h"
 #include "settings/Transfers.h"
-#include "shell/Form1.h"
+#include "views/Form1.h"
 #include "widgets/ChimeiCtl_B.h"
 #include "widgets/Q_Degit.h"
 

@@ -13,7 +13,7 @@
 class CtrlPanelState;
 class Form1;
 class MainWindowState;
-class OptionHooks;
+struct OptionHooks;
 class OptionModel;
 class Prompter;
 
@@ -23,7 +23,7 @@ public:
     struct Targets
     {
         OptionModel& options;
-        OptionHooks& hooks; // SetOptionInfo's calls into the other windows
+        const OptionHooks& hooks; // SetOptionInfo's calls into the other windows
         CtrlPanelState& ctl;
         MainWindowState& form1State;
         Form1& form1;

@@ -1,6 +1,6 @@
 // What SetProp pushes the display options into: the main panel's labels,
-// cells and stop-name strip, and the operation panel's backlight switch.
-// Implemented by DisplayOptionsBridge (shell/PanelBridge) on Form1 and frmCtl.
+// cells and stop-name strip. Implemented by Form1 (views/); the operation
+// panel's backlight switch is panel/'s BacklightSwitch.
 #pragma once
 
 #include <cstdint>
@@ -22,9 +22,4 @@ public:
     virtual void setStopNameColours(uint32_t back, uint32_t fore) = 0;
     virtual void setChimeiFontMode(int16_t mode) = 0; // -1 when nothing is selected
     virtual void setChimeiFontBold(bool bold) = 0;
-
-    // The operation panel's backlight buttons Option4(0..2): the selected
-    // one, or -1 when none is; and its switch (Option4 Click) for an index.
-    virtual int selectedBacklight() const = 0;
-    virtual void backlightSwitch(int index) = 0;
 };

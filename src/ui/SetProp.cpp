@@ -1,23 +1,16 @@
 #include "ui/SetProp.h"
 
+#include "panel/BacklightRules.h"
 #include "settings/OptionModel.h"
 #include "ui/DisplayOptions.h"
 
-void SetProp(const OptionModel& o, DisplayOptions& d)
+void SetProp(const OptionModel& o, DisplayOptions& d, BacklightSwitch& backlight)
 {
     d.setLabelsVisible(o.tick(Opt::SeiriAutoDisp) != 0);
     d.SeirikenNumSet(o.listPos(Opt::SeiriNumStyle), o.tick(Opt::SeiriZeroPad));
 
-    // Black unless a backlight button is selected.
-    const int selected = d.selectedBacklight();
-    uint32_t labelColour = 0;
-    if (selected == 0)
-        labelColour = o.colour(Opt::SeiriNumColor0);
-    else if (selected == 1)
-        labelColour = o.colour(Opt::SeiriNumColor1);
-    else if (selected == 2)
-        labelColour = o.colour(Opt::SeiriNumColor2);
-    d.setLabelColour(labelColour);
+    const int selected = backlight.selected();
+    d.setLabelColour(backlight::selectedLabelColour(o, selected));
 
     const uint32_t back = o.colour(Opt::DegitBackColor);
     const uint32_t base = o.colour(Opt::DegitBaseColor);
@@ -30,5 +23,5 @@ void SetProp(const OptionModel& o, DisplayOptions& d)
     d.setChimeiFontBold(o.tick(Opt::ChimeiFontBold) != 0);
 
     // Reloads the panel picture and sets the label colour once more.
-    d.backlightSwitch(selected == 0 ? 0 : selected == 1 ? 1 : 2);
+    backlight::reapply(backlight);
 }

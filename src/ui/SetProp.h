@@ -3,7 +3,8 @@
 // defaults and as the last step of loading the settings.
 #pragma once
 
+class BacklightSwitch;
 class DisplayOptions;
 class OptionModel;
 
-void SetProp(const OptionModel& options, DisplayOptions& displays);
+void SetProp(const OptionModel& options, DisplayOptions& displays, BacklightSwitch& backlight);

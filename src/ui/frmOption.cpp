@@ -327,7 +327,7 @@ const QColor kDialogGrey = QColor::fromRgb(argbFromColorref(0xC0C0C0));
 frmOption::frmOption(const Services& s, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
       m_options(s.options), m_companion(s.companion), m_customColors(s.customColors),
-      m_displays(s.displays)
+      m_displays(s.displays), m_backlight(s.backlight)
 {
     setObjectName(QStringLiteral("frmOption"));
     setWindowTitle(QStringLiteral("オプション"));
@@ -605,7 +605,7 @@ void frmOption::Option5_Click(int index)
 
 void frmOption::Command4_Click()
 {
-    SetProp(m_options, m_displays);
+    SetProp(m_options, m_displays, m_backlight);
     hide();
 }
 
@@ -757,7 +757,18 @@ QListWidget* frmOption::List1() const
     return control<QListWidget>(QStringLiteral("List1"));
 }
 
-QPlainTextEdit* frmOption::txtPlginComment() const
+void frmOption::setPropertyLines(const QStringList& lines)
+{
+    List1()->clear();
+    List1()->addItems(lines);
+}
+
+QWidget* frmOption::txtPlginComment()
 {
     return control<QPlainTextEdit>(QStringLiteral("txtPlginComment"));
+}
+
+void frmOption::clearComment()
+{
+    control<QPlainTextEdit>(QStringLiteral("txtPlginComment"))->clear();
 }

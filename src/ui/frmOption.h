@@ -10,18 +10,22 @@
 #pragma once
 
 #include "companion/Companion.h"
+#include "panel/SetPlgin.h"
 #include "settings/OptionModel.h"
 
 #include <QDialog>
 #include <QHash>
 
+class BacklightSwitch;
 class ColourButton;
 class QListWidget;
 class QPlainTextEdit;
 class DisplayOptions;
 class Q_Degit;
 
-class frmOption final : public QDialog
+// It is the ticket preview's PlginPage: SetPlgin writes the plug-in's
+// properties and remarks into its preview page.
+class frmOption final : public QDialog, public PlginPage
 {
     Q_OBJECT
 public:
@@ -35,6 +39,7 @@ public:
         Companion& companion;
         CustomColorTable& customColors; // the colour picker's table, kept with the settings
         DisplayOptions& displays;       // what OK's SetProp pushes into
+        BacklightSwitch& backlight;     // and the backlight it switches again
     };
 
     // Builds every control and runs the dialog's load handling (Form_Load).
@@ -51,7 +56,10 @@ public:
 
     // The ticket preview page: the plug-in's property list and remarks box.
     QListWidget* List1() const;
-    QPlainTextEdit* txtPlginComment() const;
+    void setPropertyLines(const QStringList& lines) override;
+    QWidget* txtPlginComment() override;
+    void clearComment() override;
+    QWidget* owner() override { return this; }
 
 signals:
     // The preview page's buttons "...", the cross and "日付選択...", whose
@@ -95,6 +103,7 @@ private:
     Companion& m_companion;
     CustomColorTable& m_customColors;
     DisplayOptions& m_displays;
+    BacklightSwitch& m_backlight;
     QHash<QString, QWidget*> m_controls; // by object name
     Q_Degit* m_degit1 = nullptr;
 };

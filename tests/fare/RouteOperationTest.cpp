@@ -609,7 +609,7 @@ TEST_F(RouteFixture, DisplayClearLocksExactlyItsControlsAndRedrawsWhenOff)
     EXPECT_FALSE(entry.framesEnabled);
     EXPECT_FALSE(entry.steppingEnabled);
     EXPECT_FALSE(display.tapeGroupEnabled);
-    EXPECT_FALSE(display.sliderFrameEnabled);
+    EXPECT_FALSE(entry.sliderFrameEnabled);
     EXPECT_TRUE(entry.displayClearEnabled); // the toggle itself stays usable
     EXPECT_EQ(data.StopIndex(), 1);
 
@@ -625,7 +625,7 @@ TEST_F(RouteFixture, DisplayClearLocksExactlyItsControlsAndRedrawsWhenOff)
         op.Check1_Click(false);
         EXPECT_TRUE(entry.framesEnabled);
         EXPECT_TRUE(entry.steppingEnabled);
-        EXPECT_TRUE(display.sliderFrameEnabled);
+        EXPECT_TRUE(entry.sliderFrameEnabled);
         EXPECT_EQ(display.tapeGroupEnabled, tapeOk && tapeLoaded);
         EXPECT_FALSE(display.timerRunning); // the clock cells are hidden
         EXPECT_EQ(display.stopName, QStringLiteral("停留所2"));

@@ -194,7 +194,7 @@ protected:
     FakeClock clock;
     OptionModel model{clock};
     CallLog log;
-    RecordingOptionHooks hooks{log};
+    const OptionHooks hooks = recordingOptionHooks(log);
 };
 
 TEST_F(OptionTransferTest, NothingRestoredYieldsTheDialogLoadRecord)
@@ -223,7 +223,7 @@ TEST_F(OptionTransferTest, EveryFieldChangedComesBackUnchanged)
 TEST_F(OptionTransferTest, RestoringEqualValuesNotifiesNothing)
 {
     SetOptionInfo(model, GetOptionInfo(model), hooks);
-    EXPECT_EQ(log, (CallLog{"backlightSwitch:0", "previewColours", "SetPlgin:"}));
+    EXPECT_EQ(log, (CallLog{"reapplyBacklight", "previewColours", "SetPlgin:"}));
 
     log.clear();
     OptionInfo one = GetOptionInfo(model);
@@ -261,7 +261,6 @@ TEST_F(OptionTransferTest, ChoiceValuesOtherThanMinusOneStillSelect)
 
 TEST_F(OptionTransferTest, RestoreRunsInItsStepOrderWithTheHooksBetween)
 {
-    hooks.backlight = 2;
     SetOptionInfo(model, everyFieldChanged(), hooks);
 
     const std::vector<std::string> order = {
@@ -273,7 +272,7 @@ TEST_F(OptionTransferTest, RestoreRunsInItsStepOrderWithTheHooksBetween)
         "PanelMode(1)",
         "PanelUser(2)",
         "PanelPath(2)",
-        "backlightSwitch:2",
+        "reapplyBacklight",
         "DegitBackColor",
         "DegitLitColor",
         "previewColours",
@@ -342,7 +341,7 @@ TEST_F(OptionTransferTest, RejectedValueStopsTheRestoreAtItsStep)
         QObject::connect(&fresh, &OptionModel::changed, &fresh, [&caseLog](Opt id) {
             caseLog.push_back(OptionModel::name(id).toStdString());
         });
-        RecordingOptionHooks caseHooks(caseLog);
+        const OptionHooks caseHooks = recordingOptionHooks(caseLog);
 
         OptionInfo r = everyFieldChanged();
         c.spoil(r);
@@ -353,7 +352,7 @@ TEST_F(OptionTransferTest, RejectedValueStopsTheRestoreAtItsStep)
         };
         EXPECT_TRUE(has(c.lastApplied));
         EXPECT_FALSE(has(c.firstSkipped));
-        EXPECT_EQ(has("backlightSwitch:0"), c.backlightCalled);
+        EXPECT_EQ(has("reapplyBacklight"), c.backlightCalled);
         EXPECT_EQ(has("previewColours"), c.previewCalled);
         EXPECT_FALSE(has("SetPlgin:/plugins/ticket.4SP"));
         EXPECT_EQ(fresh.text(Opt::FareDataDir), "C:\\運賃");

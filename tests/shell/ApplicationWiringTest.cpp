@@ -8,11 +8,10 @@
 #include "fare/RouteOperation.h"
 #include "panel/TicketPreviewPane.h"
 #include "settings/Transfers.h"
-#include "shell/Form1.h"
-#include "shell/PanelBridge.h"
-#include "shell/frmCtl.h"
 #include "sound/mdlQ_Tape.h"
 #include "text/Sjis.h"
+#include "views/Form1.h"
+#include "views/frmCtl.h"
 #include "widgets/ChimeiCtl_B.h"
 #include "widgets/Q_Degit.h"
 

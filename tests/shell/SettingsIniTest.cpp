@@ -5,8 +5,8 @@
 #include "shell/Application.h"
 
 #include "settings/Transfers.h"
-#include "shell/Form1.h"
-#include "shell/frmCtl.h"
+#include "views/Form1.h"
+#include "views/frmCtl.h"
 #include "widgets/ChimeiCtl_B.h"
 #include "widgets/Q_Degit.h"
 
@@ -46,7 +46,10 @@ const QString kInvalidProperty = QStringLiteral(
 struct Program
 {
     explicit Program(const QString& settings)
-        : app({clock, prompter, companion, audio,
+        : app({clock,
+               prompter,
+               companion,
+               audio,
                [this] {
                    ++exits;
                    if (onExit)

@@ -93,25 +93,10 @@ private:
     CallLog& m_log;
 };
 
-class RecordingOptionHooks final : public OptionHooks
+// Hooks that log each call.
+inline OptionHooks recordingOptionHooks(CallLog& log)
 {
-public:
-    explicit RecordingOptionHooks(CallLog& log) : m_log(log) {}
-
-    int selectedBacklight() const override { return backlight; }
-    void backlightSwitch(int index) override
-    {
-        m_log.push_back("backlightSwitch:" + std::to_string(index));
-    }
-    void applyDigitPreviewColours() override { m_log.push_back("previewColours"); }
-    int32_t SetPlgin(const QString& path) override
-    {
-        m_log.push_back("SetPlgin:" + path.toStdString());
-        return 0;
-    }
-
-    int backlight = 0;
-
-private:
-    CallLog& m_log;
-};
+    return {[&log] { log.push_back("reapplyBacklight"); },
+            [&log] { log.push_back("previewColours"); },
+            [&log](const QString& path) { log.push_back("SetPlgin:" + path.toStdString()); }};
+}

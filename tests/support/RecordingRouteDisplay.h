@@ -92,7 +92,6 @@ public:
     bool TapeAvailable() const override { return tapeOk; }
     bool TapeUsable() const override { return tapeOk && tapeLoaded; }
     void setTapeGroupEnabled(bool enabled) override { tapeGroupEnabled = enabled; }
-    void setSliderFrameEnabled(bool enabled) override { sliderFrameEnabled = enabled; }
 
     // Log entries starting with prefix, in order.
     QStringList logOf(const QString& prefix) const
@@ -111,7 +110,6 @@ public:
     bool tapeOk = false;
     bool tapeLoaded = true;
     bool tapeGroupEnabled = false;
-    bool sliderFrameEnabled = true;
     std::function<void()> onEvents; // runs inside processPendingEvents
     std::function<void()> onTape;   // runs inside LoadTapeData (may throw)
 };
@@ -127,6 +125,7 @@ public:
     void setEntryFramesEnabled(bool enabled) override { framesEnabled = enabled; }
     void setSteppingEnabled(bool enabled) override { steppingEnabled = enabled; }
     void setDisplayClearEnabled(bool enabled) override { displayClearEnabled = enabled; }
+    void setSliderFrameEnabled(bool enabled) override { sliderFrameEnabled = enabled; }
     bool nightFare() const override { return night; }
     void setNightFare(bool on) override { night = on; }
 
@@ -138,4 +137,5 @@ public:
     bool framesEnabled = true;
     bool steppingEnabled = false;
     bool displayClearEnabled = false;
+    bool sliderFrameEnabled = true;
 };

@@ -1,13 +1,15 @@
-// Test double of DisplayOptions: records every call with its arguments, in
-// order, and reports the backlight button the test selects.
+// Test double of DisplayOptions and of the backlight switch: records every
+// call with its arguments, in order, and reports the backlight button the
+// test selects.
 #pragma once
 
+#include "panel/BacklightRules.h"
 #include "ui/DisplayOptions.h"
 
 #include <QString>
 #include <QStringList>
 
-class RecordingDisplayOptions final : public DisplayOptions
+class RecordingDisplayOptions final : public DisplayOptions, public BacklightSwitch
 {
 public:
     void setLabelsVisible(bool visible) override { record("labels", visible); }
@@ -30,10 +32,10 @@ public:
     }
     void setChimeiFontMode(int16_t mode) override { record("fontMode", mode); }
     void setChimeiFontBold(bool bold) override { record("bold", bold); }
-    int selectedBacklight() const override { return selected; }
-    void backlightSwitch(int index) override { record("backlight", index); }
+    int selected() const override { return selectedButton; }
+    void Option4_Click(int16_t index) override { record("backlight", int(index)); }
 
-    int selected = 0; // -1: no backlight button selected
+    int selectedButton = 0; // -1: no backlight button selected
     QStringList calls;
 
 private:

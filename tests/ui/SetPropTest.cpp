@@ -37,9 +37,9 @@ TEST_F(SetPropTest, PushesTheNineStepsInOrder)
     options.setColour(Opt::ChimeiBackColor, 0x3A3B3C);
     options.setColour(Opt::ChimeiForeColor, 0x4A4B4C);
     options.setTick(Opt::ChimeiFontBold, 1);
-    displays.selected = 1;
+    displays.selectedButton = 1;
 
-    SetProp(options, displays);
+    SetProp(options, displays, displays);
 
     const QStringList expected = {
         QStringLiteral("labels on"),
@@ -72,9 +72,9 @@ TEST_F(SetPropTest, LabelColourAndBacklightFollowTheSelectedButton)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.selected);
         displays.calls.clear();
-        displays.selected = c.selected;
+        displays.selectedButton = c.selected;
         options.setTick(Opt::SeiriAutoDisp, 0);
-        SetProp(options, displays);
+        SetProp(options, displays, displays);
         ASSERT_EQ(displays.calls.size(), 9);
         EXPECT_EQ(displays.calls[0], QStringLiteral("labels off"));
         EXPECT_EQ(displays.calls[2], QLatin1String(c.colour));

@@ -302,7 +302,7 @@ protected:
     FakeCompanion companion;
     CustomColorTable customColors{};
     RecordingDisplayOptions displays;
-    frmOption dialog{{options, companion, customColors, displays}};
+    frmOption dialog{{options, companion, customColors, displays, displays}};
     QObject listener;
     std::vector<Opt> changes; // every notification of the store, in order
 };

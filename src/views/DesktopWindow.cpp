@@ -1,6 +1,6 @@
-#include "shell/DesktopWindow.h"
+#include "views/DesktopWindow.h"
 
-#include "shell/WindowPlacement.h"
+#include "views/WindowPlacement.h"
 
 #include <QEvent>
 #include <QGuiApplication>

@@ -1,4 +1,4 @@
-#include "shell/PanelPicture.h"
+#include "views/PanelPicture.h"
 
 #include "core/Constants.h"
 

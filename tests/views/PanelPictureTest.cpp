@@ -1,6 +1,6 @@
 // The built-in panel picture at device pixel ratios 1, 1.5 and 2: the same
 // board in the same logical size, drawn anew with more pixels, not enlarged.
-#include "shell/PanelPicture.h"
+#include "views/PanelPicture.h"
 
 #include <QColor>
 #include <QFont>

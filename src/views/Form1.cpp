@@ -1,10 +1,14 @@
-#include "shell/Form1.h"
-
-#include "core/Constants.h"
+#include "views/Form1.h"
 
 #include "core/Clock.h"
-#include "shell/PanelPicture.h"
+#include "core/Colour.h"
+#include "core/Constants.h"
+#include "panel/TicketCaptions.h"
+#include "panel/TicketLabelWidgets.h"
+#include "views/DesktopWindow.h"
+#include "views/PanelPicture.h"
 #include "widgets/ChimeiCtl_B.h"
+#include "widgets/PaintOnce.h"
 #include "widgets/Q_Degit.h"
 
 #include <QLabel>
@@ -16,15 +20,15 @@
 namespace {
 QFont labelFont(qreal points, bool bold)
 {
-    QFont f(QStringLiteral("ＭＳ Ｐゴシック"));
+    QFont f(ticket::labelFontName());
     f.setPointSizeF(points);
     f.setBold(bold);
     return f;
 }
 } // namespace
 
-Form1::Form1(Clock& clock, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), m_clock(clock)
+Form1::Form1(Clock& clock, Prompter& prompter, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), m_clock(clock), m_prompter(prompter)
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Form2"));
@@ -106,6 +110,137 @@ void Form1::setPicture(const QImage& picture)
 {
     m_picture = picture;
     update();
+}
+
+void Form1::useBuiltInPictures()
+{
+    setPicture(m_imgRes[0]);
+    m_imgRes[1] = m_imgRes[0];
+    m_imgRes[2] = m_imgRes[0];
+}
+
+std::array<QLabel*, panel::kFareCells> Form1::ticketLabels() const
+{
+    std::array<QLabel*, panel::kFareCells> labels{};
+    for (int k = 1; k <= panel::kFareCells; ++k)
+        labels[static_cast<size_t>(k - 1)] = m_lblSeiriNum[static_cast<size_t>(k)];
+    return labels;
+}
+
+void Form1::setCellValue(int cell, const QVariant& value)
+{
+    Degit(cell)->setValue(value);
+}
+
+void Form1::ResetDegit(int cell, bool lit)
+{
+    Degit(cell)->ResetDegit(lit);
+}
+
+void Form1::processPendingEvents()
+{
+    // Handling the pending events paints what the writes before marked, and
+    // only that, so the lamp test shows before the blocking wait.
+    paintonce::processEventsAndPaint();
+}
+
+void Form1::processPendingInput()
+{
+    // The step's cells and its stop name go to the screen together afterwards.
+    paintonce::processEventsPaintingLater();
+}
+
+void Form1::SetChimei(const QString& name)
+{
+    m_stopNameCtl->SetChimei(name);
+}
+
+void Form1::stopClockTimer()
+{
+    m_timer1->stop();
+}
+
+void Form1::setClockCellsBlank()
+{
+    for (Q_Degit* cell : m_timeDegit)
+        cell->setValue(QString());
+}
+
+void Form1::startClockTimerIfVisible()
+{
+    // The cell's own visibility, whether or not the panel is on screen yet.
+    if (!m_timeDegit[0]->isHidden())
+        m_timer1->start();
+}
+
+void Form1::setLabelColour(uint32_t colour)
+{
+    // The spare label 0 keeps its colour.
+    const QColor c = QColor::fromRgb(argbFromColorref(colour));
+    for (QLabel* label : ticketLabels()) {
+        QPalette pal = label->palette();
+        pal.setColor(QPalette::WindowText, c);
+        label->setPalette(pal);
+    }
+}
+
+void Form1::setLabelsVisible(bool visible)
+{
+    for (QLabel* label : ticketLabels())
+        label->setVisible(visible);
+}
+
+void Form1::SeirikenNumSet(int16_t style, int16_t zeroPad)
+{
+    TicketLabelWidgets labels(ticketLabels());
+    mdlVanta_000::SeirikenNumSet(style, zeroPad, labels, m_prompter);
+}
+
+namespace {
+void colourCell(Q_Degit* cell, uint32_t back, uint32_t base, uint32_t lit)
+{
+    cell->setBackColor(back);
+    cell->setBaseForeColor(base);
+    cell->setDegitForeColor(lit);
+}
+} // namespace
+
+void Form1::setFareCellColours(uint32_t back, uint32_t base, uint32_t lit)
+{
+    for (Q_Degit* cell : fareCells())
+        colourCell(cell, back, base, lit);
+}
+
+void Form1::setClockCellColours(uint32_t back, uint32_t base, uint32_t lit)
+{
+    for (Q_Degit* cell : m_timeDegit)
+        colourCell(cell, back, base, lit);
+}
+
+void Form1::setStopNameColours(uint32_t back, uint32_t fore)
+{
+    m_stopNameCtl->setBackColor(back);
+    m_stopNameCtl->setForeColor(fore);
+}
+
+void Form1::setChimeiFontMode(int16_t mode)
+{
+    m_stopNameCtl->setFontMode(mode);
+}
+
+void Form1::setChimeiFontBold(bool bold)
+{
+    m_stopNameCtl->setFontBold(bold);
+}
+
+QPointF Form1::windowPos() const
+{
+    return desktopwindow::clientPosition(*this);
+}
+
+void Form1::moveTo(int leftPx, int topPx)
+{
+    desktopwindow::moveClientTo(*this, {leftPx, topPx});
 }
 
 void Form1::InitDegitStyle()

@@ -1,10 +1,11 @@
 // The main panel's children at their places, its region, and the clock tick.
-#include "shell/Form1.h"
-#include "shell/PanelPicture.h"
+#include "views/Form1.h"
+#include "views/PanelPicture.h"
 #include "widgets/ChimeiCtl_B.h"
 #include "widgets/Q_Degit.h"
 
 #include "FakeClock.h"
+#include "RecordingPrompter.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -17,7 +18,8 @@
 TEST(Form1, ChildrenStandAtTheirPlaces)
 {
     FakeClock clock;
-    Form1 form(clock);
+    RecordingPrompter prompter;
+    Form1 form(clock, prompter);
     EXPECT_EQ(form.size(), QSize(630, 240));
     EXPECT_EQ(form.ChimeiCtl()->geometry(), QRect(34, 23, 35, 192));
     EXPECT_EQ(form.ChimeiCtl()->ForeColor(), 8438015u);
@@ -59,7 +61,8 @@ TEST(Form1, RegionCutsOnlyTheFourCornerPixels)
 TEST(Form1, InitDegitStyleBlanksTheFareCells)
 {
     FakeClock clock;
-    Form1 form(clock);
+    RecordingPrompter prompter;
+    Form1 form(clock, prompter);
     form.Degit(3)->setValue(120);
     form.InitDegitStyle();
     for (int k = 1; k <= 24; ++k)
@@ -72,7 +75,8 @@ TEST(Form1, TicketNumbersAreCentredAcrossAndHangFromTheTop)
 {
     QFont::insertSubstitution(QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("IPAPGothic"));
     FakeClock clock;
-    Form1 form(clock);
+    RecordingPrompter prompter;
+    Form1 form(clock, prompter);
     QLabel* label = form.lblSeiriNum(8);
     for (qreal points : {17.25, 13.0}) {
         SCOPED_TRACE(points);
@@ -102,8 +106,9 @@ TEST(Form1, TicketNumbersAreCentredAcrossAndHangFromTheTop)
 TEST(Form1, ClockTickWritesHourAndMinuteAsNumbers)
 {
     FakeClock clock;
+    RecordingPrompter prompter;
     clock.time = QTime(7, 5, 9);
-    Form1 form(clock);
+    Form1 form(clock, prompter);
     form.Timer1_Timer();
     EXPECT_EQ(form.TimeDegit(0)->Value(), QVariant(7));
     EXPECT_EQ(form.TimeDegit(1)->Value(), QVariant(5));
@@ -129,7 +134,8 @@ TEST_P(Form1Drag, OnlyTheLeftButtonOnTheBackgroundDrags)
 {
     const DragCase& c = GetParam();
     FakeClock clock;
-    Form1 form(clock);
+    RecordingPrompter prompter;
+    Form1 form(clock, prompter);
     form.move(0, 0);
     QWidget* target = form.childAt(c.press) ? form.childAt(c.press) : &form;
     const QPointF global = form.mapToGlobal(QPointF(c.press));

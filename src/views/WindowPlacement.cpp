@@ -1,4 +1,4 @@
-#include "shell/WindowPlacement.h"
+#include "views/WindowPlacement.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,7 +1,7 @@
 // Where a stored window position may stay: kept to the pixel while the
 // window's title bar and a grip of it are on a screen, otherwise just inside
 // the nearest screen.
-#include "shell/WindowPlacement.h"
+#include "views/WindowPlacement.h"
 
 #include <gtest/gtest.h>
 
