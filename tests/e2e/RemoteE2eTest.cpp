@@ -18,6 +18,7 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <csignal>
 #include <gtest/gtest.h>
 
 namespace {
@@ -84,6 +85,59 @@ QJsonValue property(const QString& name)
                           kPath, kIface, name});
     return QJsonDocument::fromJson(r.out.toUtf8()).object().value(QStringLiteral("data"));
 }
+
+Result ctl(const QStringList& args)
+{
+    return run(QStringLiteral(VANTA_CTL_EXE), args);
+}
+
+// A command started in the background whose stdout lines are read as they come.
+struct Lines
+{
+    QProcess process;
+    QElapsedTimer clock;
+    std::vector<std::pair<qint64, QString>> seen; // ms since start, line
+
+    explicit Lines(const QStringList& args)
+    {
+        clock.start();
+        QObject::connect(&process, &QProcess::readyReadStandardOutput, &process, [this] {
+            while (process.canReadLine())
+                seen.emplace_back(clock.elapsed(),
+                                  QString::fromUtf8(process.readLine()).trimmed());
+        });
+        process.start(QStringLiteral(VANTA_CTL_EXE), args);
+        process.waitForStarted();
+    }
+    ~Lines()
+    {
+        process.kill();
+        process.waitForFinished();
+    }
+    // When the first line holding what came, or -1.
+    qint64 when(const QString& what, std::chrono::milliseconds timeout = 10s)
+    {
+        qint64 at = -1;
+        waitUntil(
+            [&] {
+                for (const auto& [ms, line] : seen)
+                    if (line.contains(what)) {
+                        at = ms;
+                        return true;
+                    }
+                return false;
+            },
+            timeout);
+        return at;
+    }
+    QString all() const
+    {
+        QString text;
+        for (const auto& l : seen)
+            text += l.second + u'\n';
+        return text;
+    }
+};
 
 // Another copy of the program with env, in a folder of its own; stderr is kept.
 struct OtherInstance
@@ -378,6 +432,142 @@ TEST_F(RemoteE2e, ASecondInstanceAndOneWithoutABusRunWithoutTheService)
     EXPECT_EQ(second.process.state(), QProcess::Running);
     EXPECT_EQ(noBus.process.state(), QProcess::Running);
     EXPECT_EQ(property(QStringLiteral("Backlight")).toString(), QStringLiteral("ON1"));
+}
+
+TEST_F(RemoteE2e, VantaCtlDrivesTheBoardAndSaysWhatItShows)
+{
+    Result r = ctl({QStringLiteral("next")});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_TRUE(r.err.startsWith(QStringLiteral("vanta-ctl: refused (NoRoute)"))) << r.err.toStdString();
+    EXPECT_EQ(r.err.count(u'\n'), 1);
+    EXPECT_EQ(ctl({QStringLiteral("route"), QStringLiteral("123456")}).code, 2);
+    EXPECT_EQ(ctl({QStringLiteral("backlight"), QStringLiteral("on9")}).code, 2);
+
+    Lines watch({QStringLiteral("watch")});
+    ASSERT_GE(watch.when(QStringLiteral("backlight=OFF")), 0) << watch.all().toStdString();
+
+    r = ctl({QStringLiteral("route"), QStringLiteral("7"), QStringLiteral("1")});
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    expectPanel(fares(1));
+    r = ctl({QStringLiteral("status")});
+    EXPECT_TRUE(r.out.startsWith(QStringLiteral("route 7 section 1\nstop 1/3 停留所1\nfares  110  120")))
+        << r.out.toStdString();
+    EXPECT_GE(watch.when(QStringLiteral("row=1")), 0) << watch.all().toStdString();
+
+    ASSERT_EQ(ctl({QStringLiteral("clear"), QStringLiteral("on")}).code, 0);
+    r = ctl({QStringLiteral("next")});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_TRUE(r.err.contains(QStringLiteral("DisplayCleared"))) << r.err.toStdString();
+    ASSERT_EQ(ctl({QStringLiteral("clear"), QStringLiteral("off")}).code, 0);
+
+    ASSERT_EQ(ctl({QStringLiteral("night"), QStringLiteral("on")}).code, 0);
+    ASSERT_EQ(ctl({QStringLiteral("next")}).code, 0);
+    expectPanel(fares(2, 2));
+    ASSERT_EQ(ctl({QStringLiteral("night"), QStringLiteral("off")}).code, 0);
+    ASSERT_EQ(ctl({QStringLiteral("back")}).code, 0);
+    expectPanel(fares(1));
+
+    // The tape: the greeting, then the linked entry that steps the display.
+    ASSERT_EQ(ctl({QStringLiteral("tape"), QStringLiteral("next")}).code, 0);
+    ASSERT_EQ(ctl({QStringLiteral("tape"), QStringLiteral("next")}).code, 0);
+    ASSERT_EQ(ctl({QStringLiteral("tape"), QStringLiteral("stop")}).code, 0);
+    expectPanel(fares(2));
+    ASSERT_EQ(ctl({QStringLiteral("backlight"), QStringLiteral("on2")}).code, 0);
+
+    r = ctl({QStringLiteral("status"), QStringLiteral("--json")});
+    const QJsonObject status = QJsonDocument::fromJson(r.out.toUtf8()).object();
+    EXPECT_EQ(status.value(QStringLiteral("row")).toInt(), 2);
+    EXPECT_EQ(status.value(QStringLiteral("stopName")).toString(), QStringLiteral("停留所2"));
+    EXPECT_EQ(status.value(QStringLiteral("backlight")).toString(), QStringLiteral("ON2"));
+    EXPECT_EQ(status.value(QStringLiteral("fares")).toArray().at(23).toString(),
+              QString::number(fares(2)(24)));
+    EXPECT_GE(watch.when(QStringLiteral("row=2 stopName=停留所2")), 0) << watch.all().toStdString();
+
+    program.reset();
+    r = ctl({QStringLiteral("status")});
+    EXPECT_EQ(r.code, 3);
+    EXPECT_EQ(r.err, QStringLiteral("vanta-ctl: no Vanta_000 is running on the session bus\n"));
+    ASSERT_TRUE(watch.process.waitForFinished(5000));
+    EXPECT_EQ(watch.process.exitCode(), 3);
+}
+
+class FollowE2e : public RemoteE2e
+{
+protected:
+    // Route 8: five stops, left every 1.5 s at 20 times the timetable's pace.
+    void writeRoute8()
+    {
+        std::vector<StopRecord> stops;
+        for (int r = 1; r <= 5; ++r) {
+            StopRecord s = stop(QStringLiteral("バス停%1").arg(r), static_cast<int16_t>(r));
+            for (int k = 1; k <= 24; ++k)
+                s.Fare[static_cast<size_t>(k - 1)] = static_cast<int16_t>(200 * r + k);
+            stops.push_back(s);
+        }
+        ASSERT_TRUE(writeBytes(data.filePath(QStringLiteral("8.hy3")), writeFareFile(stops)));
+        ASSERT_TRUE(writeBytes(data.filePath(QStringLiteral("8tt.csv")),
+                               "\xEF\xBB\xBFrow,stop,arrival,departure\n"
+                               "1,バス停1,,08:00:00\n"
+                               "2,バス停2,08:00:20,08:00:30\n"
+                               "3,バス停3,08:00:50,08:01:00\n"
+                               "4,バス停4,,\n"
+                               "5,バス停5,08:02:00,\n"));
+    }
+};
+
+TEST_F(FollowE2e, StepsEveryStopInOrderAtItsMoment)
+{
+    writeRoute8();
+    Lines watch({QStringLiteral("watch")});
+    ASSERT_GE(watch.when(QStringLiteral("backlight=")), 0);
+    Lines follow({QStringLiteral("follow"), data.filePath(QStringLiteral("8tt.csv")),
+                  QStringLiteral("--speed"), QStringLiteral("20")});
+    // The trip clock starts when the route is set: the first stop's name after the lamp test.
+    const qint64 zero = watch.when(QStringLiteral("stopName=バス停1"));
+    ASSERT_GE(zero, 0) << watch.all().toStdString();
+    // Leaving 1 at 8:00:00, 2 at 8:00:30, 3 at 8:01:00 and 4 (no times of its
+    // own) halfway to 5's 8:02:00: 0, 1.5, 3 and 4.5 seconds at 20 times.
+    const std::pair<int, qint64> expected[] = {{2, 0}, {3, 1500}, {4, 3000}, {5, 4500}};
+    QString measured;
+    for (const auto& [row, ms] : expected) {
+        const qint64 at = watch.when(QStringLiteral("row=%1 ").arg(row), 10s) - zero;
+        measured += QStringLiteral(" row %1 at %2 ms (due %3);").arg(row).arg(at).arg(ms);
+        EXPECT_GE(at, ms - 50) << "row " << row;
+        EXPECT_LE(at, ms + 400) << "row " << row;
+    }
+    std::printf("follow at 20x:%s\n", qPrintable(measured));
+    ASSERT_TRUE(follow.process.waitForFinished(10000));
+    EXPECT_EQ(follow.process.exitCode(), 0);
+    const QString printed = follow.all();
+    EXPECT_TRUE(printed.contains(QStringLiteral("08:00:30  left バス停2, next バス停3 (3/5)")))
+        << printed.toStdString();
+    EXPECT_TRUE(printed.contains(QStringLiteral("08:02:00  at バス停5 (5/5)"))) << printed.toStdString();
+    EXPECT_TRUE(printed.endsWith(QStringLiteral("trip ended\n"))) << printed.toStdString();
+    expectPanel([](int k) { return 1000 + k; });
+    // Each row came once, in order.
+    QStringList rows;
+    for (const auto& [ms, line] : watch.seen)
+        if (const qsizetype i = line.indexOf(QStringLiteral("row=")); i >= 0)
+            rows << line.mid(i + 4, 1);
+    EXPECT_EQ(rows, (QStringList{QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2"),
+                                 QStringLiteral("3"), QStringLiteral("4"), QStringLiteral("5")}));
+}
+
+TEST_F(FollowE2e, CtrlCStopsTheTripWhereItIs)
+{
+    writeRoute8();
+    Lines follow({QStringLiteral("follow"), data.filePath(QStringLiteral("8tt.csv")),
+                  QStringLiteral("--start"), QStringLiteral("08:00:40")});
+    // Joined after leaving stop 2: the board is stepped to 3 at once.
+    ASSERT_GE(follow.when(QStringLiteral("at バス停3 (3/5)")), 0) << follow.all().toStdString();
+    EXPECT_EQ(property(QStringLiteral("Row")).toInt(), 3);
+    ::kill(static_cast<pid_t>(follow.process.processId()), SIGINT); // Ctrl-C
+    ASSERT_TRUE(follow.process.waitForFinished(5000));
+    EXPECT_EQ(follow.process.exitCode(), 130);
+    EXPECT_TRUE(follow.all().contains(QStringLiteral("stopped at バス停3 (3/5)"))) << follow.all().toStdString();
+    const Result bad = ctl({QStringLiteral("follow"), data.filePath(QStringLiteral("7.hy3"))});
+    EXPECT_EQ(bad.code, 2);
+    EXPECT_TRUE(bad.err.contains(QStringLiteral("NNNtt.csv"))) << bad.err.toStdString();
 }
 
 } // namespace
