@@ -1,10 +1,12 @@
 #include "fare/RouteControls.h"
 
+#include "fare/ConsoleKeys.h"
 #include "fare/DigitWheel.h"
 #include "fare/RouteOperation.h"
 
 #include <QCheckBox>
 #include <QFrame>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -154,6 +156,66 @@ RouteControls::RouteControls(QWidget* frmCtl, QWidget* sliderFrame)
     m_check2->setAutoFillBackground(true);
     m_check2->setBackgroundRole(QPalette::Window);
     setColours(m_check2, kPaleYellow, kDarkBlue);
+
+    // The frame behind is hidden too: it is covered whole, and hidden it is left
+    // out of the Tab order and reported as not showing to screen readers.
+    m_frame1[0]->hide();
+
+    for (int i = 0; i < 10; ++i)
+        m_keys[static_cast<size_t>(i)]->setToolTip(consoleKeyHint(ConsoleButton::Digit, i));
+    m_keys[10]->setToolTip(consoleKeyHint(ConsoleButton::RouteKey));
+    m_keys[11]->setToolTip(consoleKeyHint(ConsoleButton::SectionKey));
+    for (QPushButton* reset : m_command1)
+        reset->setToolTip(consoleKeyHint(ConsoleButton::Reset));
+    m_command2[0]->setToolTip(consoleKeyHint(ConsoleButton::Back));
+    m_command2[1]->setToolTip(consoleKeyHint(ConsoleButton::Forward));
+    m_check1->setToolTip(consoleKeyHint(ConsoleButton::DisplayClear));
+    m_check2->setToolTip(consoleKeyHint(ConsoleButton::NightFare));
+
+    // Keys the focused control leaves unused reach the window.
+    frmCtl->installEventFilter(this);
+}
+
+bool RouteControls::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return QObject::eventFilter(watched, event);
+    const auto* press = static_cast<QKeyEvent*>(event);
+    const std::optional<ConsoleKey> key = consoleKeyFor(press->key(), press->modifiers().toInt());
+    if (!key)
+        return false;
+    // A held key presses its button once, as a finger on the button does.
+    if (!press->isAutoRepeat()) {
+        // The same click as the mouse's, so the same handler; a disabled
+        // button (or one in a locked frame) does nothing, as under the mouse.
+        if (QAbstractButton* button = buttonFor(*key); button && button->isVisible())
+            button->click();
+    }
+    return true;
+}
+
+QAbstractButton* RouteControls::buttonFor(const ConsoleKey& key) const
+{
+    switch (key.button) {
+    case ConsoleButton::Digit:
+        return m_keys.at(static_cast<size_t>(key.digit));
+    case ConsoleButton::RouteKey:
+        return m_keys[10];
+    case ConsoleButton::SectionKey:
+        return m_keys[11];
+    case ConsoleButton::Reset:
+        // The one of the entry frame in view.
+        return m_frame1[1]->isVisible() ? m_command1[1] : m_command1[0];
+    case ConsoleButton::Forward:
+        return m_command2[1];
+    case ConsoleButton::Back:
+        return m_command2[0];
+    case ConsoleButton::DisplayClear:
+        return m_check1;
+    case ConsoleButton::NightFare:
+        return m_check2;
+    }
+    return nullptr;
 }
 
 void RouteControls::buildListFrame(QFrame* frame)
@@ -170,6 +232,7 @@ void RouteControls::buildListFrame(QFrame* frame)
     for (int i = 0; i < 5; ++i) {
         auto* w = new DigitWheel(frame);
         w->setObjectName(QStringLiteral("List2_%1").arg(i));
+        w->setAccessibleName(QStringLiteral("系統 %1 桁目").arg(i + 1));
         w->setGeometry(6 + 13 * i, 61, 31, 21);
         w->setFont(font(kGothic, 12.75));
         m_list2[static_cast<size_t>(i)] = w;
@@ -182,6 +245,7 @@ void RouteControls::buildListFrame(QFrame* frame)
     for (int i = 0; i < 3; ++i) {
         auto* w = new DigitWheel(frame);
         w->setObjectName(QStringLiteral("List3_%1").arg(i));
+        w->setAccessibleName(QStringLiteral("区間 %1 桁目").arg(i + 1));
         w->setGeometry(sectionLefts[i], 61, 15, 21);
         w->setFont(font(kGothic, 12.75));
         m_list3[static_cast<size_t>(i)] = w;
@@ -295,7 +359,11 @@ void RouteControls::sendFrameToBack(int index)
 {
     if (index != 0 && index != 1)
         return;
-    m_frame1[static_cast<size_t>(index)]->stackUnder(m_frame1[static_cast<size_t>(1 - index)]);
+    QFrame* behind = m_frame1[static_cast<size_t>(index)];
+    QFrame* front = m_frame1[static_cast<size_t>(1 - index)];
+    behind->stackUnder(front);
+    front->show();
+    behind->hide();
 }
 
 void RouteControls::setEntryFramesEnabled(bool enabled)

@@ -2,7 +2,8 @@
 // and keypad) with their "リセット" buttons, the stepping buttons, the
 // display-clear toggle and the night-fare box. They are built onto frmCtl at
 // their fixed places; the rules live in RouteOperation, to which bind()
-// forwards every event.
+// forwards every event. The keys of fare/ConsoleKeys press the same buttons
+// while the panel has the focus.
 #pragma once
 
 #include "fare/EntryPanel.h"
@@ -12,6 +13,8 @@
 #include <array>
 
 class DigitWheel;
+class QAbstractButton;
+struct ConsoleKey;
 class QCheckBox;
 class QFrame;
 class QLabel;
@@ -54,6 +57,10 @@ public:
     bool nightFare() const override;
     void setNightFare(bool on) override;
 
+protected:
+    // The operation panel's keys (fare/ConsoleKeys) press their buttons.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 signals:
     // A double click on Frame1(index)'s own surface, not on one of its controls.
     void Frame1_DblClick(int index);
@@ -61,6 +68,7 @@ signals:
 private:
     void buildListFrame(QFrame* frame);
     void buildKeypadFrame(QFrame* frame);
+    QAbstractButton* buttonFor(const ConsoleKey& key) const;
 
     std::array<QFrame*, 2> m_frame1{};
     std::array<DigitWheel*, 5> m_list2{};

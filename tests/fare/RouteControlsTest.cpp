@@ -229,3 +229,68 @@ TEST_F(RouteControlsTest, DisplayClearToggleLocksTheFramesAndSteppingButtons)
 }
 
 } // namespace
+
+namespace {
+
+void key(QWidget* to, Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QTest::keyClick(to, k, modifiers);
+}
+
+// The panel's keys press the buttons through their click: the same handler,
+// and nothing where the button is disabled or out of view.
+TEST_F(RouteControlsTest, KeysPressTheButtonsOfTheFrameInView)
+{
+    key(&panel, Qt::Key_Slash, Qt::KeypadModifier); // 系統
+    key(&panel, Qt::Key_1, Qt::KeypadModifier);
+    key(&panel, Qt::Key_2);
+    key(&panel, Qt::Key_Asterisk, Qt::KeypadModifier); // 区間
+    key(&panel, Qt::Key_3, Qt::KeypadModifier);
+    EXPECT_EQ(find<QLabel>("Label2_0")->text(), QStringLiteral("12"));
+    EXPECT_EQ(find<QLabel>("Label2_2")->text(), QStringLiteral("3"));
+    EXPECT_EQ(sound.plays.size(), 5u) << "each key plays the key sound as a click does";
+
+    // Stepping and display clear are disabled until a route is set: their keys do nothing.
+    key(&panel, Qt::Key_Plus);
+    key(&panel, Qt::Key_Minus);
+    key(&panel, Qt::Key_Delete);
+    EXPECT_FALSE(find<QPushButton>("Check1")->isChecked());
+    EXPECT_TRUE(display.log.isEmpty());
+
+    // Night fare has no rule of its own: N ticks it.
+    key(&panel, Qt::Key_N);
+    EXPECT_TRUE(controls.nightFare());
+
+    // A held key presses once.
+    QTest::keyPress(&panel, Qt::Key_4, Qt::NoModifier);
+    QKeyEvent repeat(QEvent::KeyPress, Qt::Key_4, Qt::NoModifier, QStringLiteral("4"), true);
+    QApplication::sendEvent(&panel, &repeat);
+    QTest::keyRelease(&panel, Qt::Key_4, Qt::NoModifier);
+    EXPECT_EQ(find<QLabel>("Label2_2")->text(), QStringLiteral("34"));
+
+    // In list mode the keypad is out of view: its digits do nothing, and
+    // Enter presses the list frame's リセット, which reads the lists.
+    op.Frame1_DblClick(1);
+    EXPECT_FALSE(find<QWidget>("Frame1_1")->isVisible()) << "the keypad frame still shows";
+    EXPECT_TRUE(find<QWidget>("Frame1_0")->isVisible());
+    key(&panel, Qt::Key_5);
+    EXPECT_EQ(find<QLabel>("Label2_2")->text(), QStringLiteral("34"));
+    data.setRouteNo(QStringLiteral("unchanged"));
+    key(&panel, Qt::Key_Enter, Qt::KeypadModifier);
+    // No list touched: no route digits.
+    EXPECT_TRUE(data.RouteNo().isEmpty()) << "the list frame's リセット did not run";
+}
+
+TEST_F(RouteControlsTest, EveryButtonNamesItsKeyAndTheWheelsSayWhichDigitTheyHold)
+{
+    EXPECT_EQ(find<QWidget>("CommandButton1_7")->toolTip(), QStringLiteral("キー: 7"));
+    EXPECT_EQ(find<QWidget>("CommandButton1_10")->toolTip(), QStringLiteral("キー: /"));
+    EXPECT_EQ(find<QWidget>("Command2_1")->toolTip(), QStringLiteral("キー: +"));
+    for (const char* name : {"CommandButton1_11", "Command1_0", "Command1_1", "Command2_0",
+                             "Check1", "Check2"})
+        EXPECT_TRUE(find<QWidget>(name)->toolTip().startsWith(QStringLiteral("キー: "))) << name;
+    EXPECT_EQ(find<QWidget>("List2_0")->accessibleName(), QStringLiteral("系統 1 桁目"));
+    EXPECT_EQ(find<QWidget>("List3_2")->accessibleName(), QStringLiteral("区間 3 桁目"));
+}
+
+} // namespace
