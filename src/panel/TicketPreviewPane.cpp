@@ -26,6 +26,7 @@ const QString kCloseTip = QStringLiteral("整理券プレビューを隠しま�
 TicketPicture::TicketPicture(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("picSeirikenPrev"));
+    setAccessibleName(QStringLiteral("整理券プレビューの画像"));
     setAttribute(Qt::WA_OpaquePaintEvent);
     setPictureSize(QSize(220, 93));
 }

@@ -44,6 +44,7 @@ TapeGroup::TapeGroup(QWidget* frmCtl) : QGroupBox(frmCtl)
     m_back = button(this, "cmdTapeBack", QStringLiteral("戻し"), QRect(5, 17, 37, 36), &kGreen);
     m_next = button(this, "cmdTapeNext", QStringLiteral("送り"), QRect(44, 17, 37, 36), &kGreen);
     m_stop = button(this, "cmdTapeStop", QStringLiteral("■"), QRect(5, 56, 37, 24), nullptr);
+    m_stop->setAccessibleName(QStringLiteral("放送停止")); // a bare ■ says nothing
     m_set = button(this, "cmdTapeSet", QStringLiteral("調整"), QRect(44, 56, 37, 24), nullptr);
 
     setGroupCaption(QStringLiteral("音合使用不可"));

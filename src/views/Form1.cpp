@@ -49,6 +49,19 @@ Form1::Form1(Clock& clock, Prompter& prompter, QWidget* parent)
         cell->setDegitStyle(1);
         cell->move(panelpicture::cellOrigin(k));
         connect(cell, &Q_Degit::DblClick, this, [this, k] { emit DegitDblClick(k); });
+        // Read with the ticket number above it: "整理券 3 番 170 円".
+        cell->setAccessibleCaption([this, k](const QString& shown) {
+            const QLabel* number = lblSeiriNum(k);
+            const QString ticket = number && number->isVisibleTo(this) && !number->text().isEmpty()
+                                       ? number->text()
+                                       : QString::number(k);
+            // A number reads "3 番"; a word such as なし or 無券 stands alone.
+            bool numeric = false;
+            ticket.toInt(&numeric);
+            return QStringLiteral("整理券 %1 %2")
+                .arg(numeric ? ticket + QStringLiteral(" 番") : ticket,
+                     shown.isEmpty() ? QStringLiteral("表示なし") : shown + QStringLiteral(" 円"));
+        });
         m_degit[static_cast<size_t>(k)] = cell;
 
         auto* label = new QLabel(QStringLiteral("10"), this);

@@ -4,6 +4,8 @@
 
 #include "companion/Companion.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -201,10 +203,50 @@ const QImage& cellImage(const CellLook& look)
 
 } // namespace digit
 
+namespace {
+
+// Reads a cell's name when a screen reader asks, so that it is never stale.
+class DegitAccessible final : public QAccessibleWidget
+{
+public:
+    explicit DegitAccessible(Q_Degit* cell) : QAccessibleWidget(cell, QAccessible::StaticText) {}
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Name)
+            return static_cast<const Q_Degit*>(widget())->accessibleText();
+        return QAccessibleWidget::text(t);
+    }
+};
+
+QAccessibleInterface* degitAccessible(const QString& className, QObject* object)
+{
+    if (className == QLatin1String("Q_Degit") && object && object->isWidgetType())
+        return new DegitAccessible(static_cast<Q_Degit*>(object));
+    return nullptr;
+}
+
+} // namespace
+
 Q_Degit::Q_Degit(QWidget* parent) : QWidget(parent)
 {
+    static const bool factoryInstalled = [] {
+        QAccessible::installFactory(degitAccessible);
+        return true;
+    }();
+    (void)factoryInstalled;
     setAttribute(Qt::WA_OpaquePaintEvent);
     applySize();
+}
+
+void Q_Degit::setAccessibleCaption(std::function<QString(const QString& shown)> caption)
+{
+    m_accessibleCaption = std::move(caption);
+}
+
+QString Q_Degit::accessibleText() const
+{
+    const QString shown = shownText().trimmed();
+    return m_accessibleCaption ? m_accessibleCaption(shown) : shown;
 }
 
 void Q_Degit::setBaseForeColor(uint32_t colour)

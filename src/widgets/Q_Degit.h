@@ -63,6 +63,12 @@ class Q_Degit : public QWidget
 public:
     explicit Q_Degit(QWidget* parent = nullptr);
 
+    // What a screen reader hears: by default what the cell shows; a caption,
+    // when given, makes the whole sentence from it (the display's cells add
+    // their ticket number). Read at the moment a reader asks.
+    void setAccessibleCaption(std::function<QString(const QString& shown)> caption);
+    QString accessibleText() const;
+
     // Colours are 0x00BBGGRR.
     uint32_t BaseForeColor() const { return m_model.BaseForeColor(); }
     void setBaseForeColor(uint32_t colour);
@@ -114,6 +120,7 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
+    std::function<QString(const QString& shown)> m_accessibleCaption;
     // What a redrawing write fixed; painting happens once, at the next paint.
     struct Shown
     {

@@ -71,6 +71,9 @@ ScrollSliders::ScrollSliders(ChimeiCtl_B& stopNameCtl, QWidget* parent)
 
         auto* slider = new QScrollBar(Qt::Horizontal, this);
         slider->setObjectName(QStringLiteral("HScroll1_%1").arg(i));
+        // What it tunes, not only its half-width caption.
+        slider->setAccessibleName(i == 0 ? QStringLiteral("停名のスクロール速度")
+                                         : QStringLiteral("停名のスクロール前の待ち時間"));
         slider->setGeometry(s.slider);
         slider->setRange(0, r.maximum - r.minimum);
         slider->setSingleStep(1);

@@ -168,3 +168,29 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
+
+#include <QAccessible>
+
+// A screen reader hears each fare cell with the ticket number shown above it,
+// as it is at the moment of asking.
+TEST(Form1, FareCellsAreReadWithTheirTicketNumbers)
+{
+    FakeClock clock;
+    Form1 form(clock);
+    form.show();
+    const auto nameOf = [](QWidget* w) {
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
+        return a ? a->text(QAccessible::Name) : QStringLiteral("(no interface)");
+    };
+    form.lblSeiriNum(3)->setText(QStringLiteral("3"));
+    form.Degit(3)->setValue(170);
+    EXPECT_EQ(nameOf(form.Degit(3)), QStringLiteral("整理券 3 番 170 円"));
+    form.lblSeiriNum(3)->setText(QStringLiteral("なし"));
+    EXPECT_EQ(nameOf(form.Degit(3)), QStringLiteral("整理券 なし 170 円"));
+    form.Degit(3)->ResetDegit(false);
+    EXPECT_EQ(nameOf(form.Degit(3)), QStringLiteral("整理券 なし 表示なし"));
+    // With the labels hidden (a panel picture with its own numbers) the cell's number stands.
+    form.lblSeiriNum(5)->hide();
+    form.Degit(5)->setValue(230);
+    EXPECT_EQ(nameOf(form.Degit(5)), QStringLiteral("整理券 5 番 230 円"));
+}
