@@ -690,7 +690,7 @@ TEST_F(WiringTest, OperationPanelControlsStandAtTheirPlacesWithoutOverlapping)
     const auto isEntryFrame = [](const QWidget* w) {
         return w->objectName().startsWith(QStringLiteral("Frame1_"));
     };
-    EXPECT_GE(shown.size(), 14u);
+    EXPECT_GE(shown.size(), 13u); // one entry frame, the one behind, is hidden
     for (size_t i = 0; i < shown.size(); ++i) {
         const QRect a = shown[i]->geometry();
         // Out of view only what the preview widens the panel over.

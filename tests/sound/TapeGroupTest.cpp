@@ -89,11 +89,12 @@ TEST_F(TapeGroupTest, StandsAtItsPlaceDisabledAndCaptioned)
         const char* name;
         const char* caption;
         bool green;
+        const char* spoken; // what a screen reader says
     } buttons[] = {
-        {"cmdTapeBack", "戻し", true},
-        {"cmdTapeNext", "送り", true},
-        {"cmdTapeStop", "■", false},
-        {"cmdTapeSet", "調整", false},
+        {"cmdTapeBack", "戻し", true, "戻し"},
+        {"cmdTapeNext", "送り", true, "送り"},
+        {"cmdTapeStop", "■", false, "放送停止"},
+        {"cmdTapeSet", "調整", false, "調整"},
     };
     QRegion taken;
     for (const auto& b : buttons) {
@@ -101,7 +102,7 @@ TEST_F(TapeGroupTest, StandsAtItsPlaceDisabledAndCaptioned)
         ASSERT_NE(w, nullptr);
         EXPECT_EQ(w->parentWidget(), &group) << b.name;
         EXPECT_EQ(w->text(), QString::fromUtf8(b.caption)) << b.name;
-        EXPECT_EQ(w->accessibleName(), QString::fromUtf8(b.caption)) << b.name;
+        EXPECT_EQ(w->accessibleName(), QString::fromUtf8(b.spoken)) << b.name;
         EXPECT_FALSE(w->isEnabled()) << b.name;
         EXPECT_TRUE(group.rect().contains(w->geometry())) << b.name;
         EXPECT_FALSE(taken.intersects(w->geometry())) << b.name << " overlaps another button";
