@@ -57,12 +57,22 @@ void drawLines(QPainter& p, QTextLayout& layout, double left, double width, doub
     const QFontMetricsF metrics(p.font(), p.device());
     const double baseline = (step + metrics.ascent() - metrics.descent()) / 2;
     const double inner = width / scale;
+    const QString text = layout.text();
     for (int i = 0; i < layout.lineCount(); ++i) {
         QTextLine line = layout.lineAt(i);
         double x = 0;
-        if (align & Qt::AlignHCenter)
-            x = (inner - line.naturalTextWidth()) / 2;
-        else if (align & Qt::AlignRight)
+        if (align & Qt::AlignHCenter) {
+            // Centred on its characters: blanks at either end of a wrapped
+            // line (full-width ones too) do not count.
+            int first = line.textStart();
+            int end = first + line.textLength();
+            while (first < end && text.at(first).isSpace())
+                ++first;
+            while (end > first && text.at(end - 1).isSpace())
+                --end;
+            const double from = line.cursorToX(first);
+            x = (inner - (line.cursorToX(end) - from)) / 2 - from;
+        } else if (align & Qt::AlignRight)
             x = inner - line.naturalTextWidth();
         line.setPosition(QPointF(x, i * step + baseline - line.ascent()));
     }
@@ -169,7 +179,18 @@ void caption::draw(QPainter& p, const QRect& box, const QString& text, Qt::Align
     if (room == 1) {
         layOut(layout, kNoWrap);
         const double natural = widest(layout);
-        if (natural > box.width())
+        const double over = natural - box.width();
+        if (over > 0 && over <= caption::kMaxTighten * text.size()) {
+            QFont closer = p.font();
+            closer.setLetterSpacing(QFont::AbsoluteSpacing, -over / text.size());
+            QTextLayout tight(text, closer, p.device());
+            layOut(tight, kNoWrap);
+            const double top =
+                (align & Qt::AlignTop) ? box.top() : box.top() + (box.height() - lineStep(p.font())) / 2;
+            drawLines(p, tight, box.left(), box.width(), top, 1, align);
+            return;
+        }
+        if (over > 0)
             scale = std::max(kMinScale, box.width() / natural);
     } else {
         // Wrapped at the box's width, condensed step by step until the lines fit.
@@ -201,12 +222,40 @@ QList<QRect> BlankCovers::in(const QWidget& captioned) const
     return rects;
 }
 
+QRect CaptionLabel::uncoveredContents() const
+{
+    QRect box = contentsRect();
+    const QWidget* parent = parentWidget();
+    if (!parent)
+        return box;
+    const QObjectList& siblings = parent->children();
+    const qsizetype self = siblings.indexOf(const_cast<CaptionLabel*>(this));
+    for (qsizetype i = self + 1; i < siblings.size(); ++i) {
+        const auto* w = qobject_cast<const QWidget*>(siblings[i]);
+        if (!w || w->isHidden() || w->isWindow())
+            continue;
+        // Later siblings are drawn over the label; only one that covers the
+        // end of its box from the right is kept clear of.
+        const QRect over = w->geometry().translated(-pos());
+        if (over.intersects(box) && over.left() > box.left() && over.right() >= box.right())
+            box.setRight(std::min(box.right(), over.left() - 1 - kCoverGap));
+    }
+    return box;
+}
+
 void CaptionLabel::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     drawFrame(&p);
-    drawCaptionFor(*this, p, contentsRect(), text(), alignment(), QPalette::WindowText,
-                   m_covers.in(*this));
+    const QList<QRect> covers = m_covers.in(*this);
+    drawCaptionFor(*this, p, covers.isEmpty() ? uncoveredContents() : contentsRect(), text(),
+                   alignment(), QPalette::WindowText, covers);
+}
+
+Frame::Frame(const QString& title, QWidget* parent) : QGroupBox(title, parent)
+{
+    // Otherwise the name a screen reader hears is the enclosing frame's title.
+    setAccessibleName(title);
 }
 
 void Frame::paintEvent(QPaintEvent*)

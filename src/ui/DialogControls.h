@@ -21,8 +21,13 @@ class QPainter;
 
 namespace caption {
 
+inline constexpr double kMaxTighten = 1;
+
 // Draws text into box with the painter's font and pen. Top or vertically
-// centred and left or centred as align says. covers are the rectangles (in
+// centred and left or centred as align says; a centred line is centred on
+// its characters, not on the blanks at its ends. A one-line caption a little
+// too long for its box first sets its characters closer, by at most
+// kMaxTighten pixels each, before it is condensed. covers are the rectangles (in
 // the painter's coordinates) of the widgets that lie over the caption's
 // blanks, in reading order: the text after the n-th blank starts beside the
 // n-th cover, on its line; a blank without a cover starts a new line below.
@@ -43,12 +48,16 @@ private:
     QList<QPointer<QWidget>> m_covers;
 };
 
+// Its caption stays clear of a control that the layout lays over the end of
+// its box (a colour button overlapping a label by a few pixels).
 class CaptionLabel final : public QLabel
 {
     Q_OBJECT
 public:
     using QLabel::QLabel;
     void setBlankCovers(const QList<QWidget*>& covers) { m_covers.set(covers); }
+    // The part of the contents that no later sibling covers at its right.
+    QRect uncoveredContents() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -60,11 +69,12 @@ private:
 // A frame whose etched edge runs through the middle of its caption's line,
 // the caption standing on it, so that controls placed just under the caption
 // stay clear of the edge; a frame without caption keeps its edge there too.
+// Screen readers read a frame by its own caption, not by the frame around it.
 class Frame final : public QGroupBox
 {
     Q_OBJECT
 public:
-    using QGroupBox::QGroupBox;
+    Frame(const QString& title, QWidget* parent);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -416,6 +416,8 @@ void frmOption::buildControls()
         {"List1", "Label11"},
         {"txtPlginComment", "Label13"},
         {"Label10", "Option4_2"},
+        // Its caption is the tick box lying on its edge.
+        {"Frame3", "Check1"},
     };
     for (const auto& [name, by] : namedBy) {
         QWidget* source = control(QLatin1String(by));

@@ -12,6 +12,7 @@
 #include "RecordingDisplayOptions.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDesktopServices>
@@ -20,6 +21,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -293,6 +295,8 @@ protected:
 
     frmOptionTest()
     {
+        // The faces the program maps its dialog faces to, as at start-up.
+        QFont::insertSubstitution(QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("IPAPGothic"));
         QObject::connect(&options, &OptionModel::changed, &listener,
                          [this](Opt id) { changes.push_back(id); });
     }
@@ -321,6 +325,102 @@ TEST_F(frmOptionTest, WindowIsAFixedGreyDialogWithoutCloseBox)
         EXPECT_FALSE(flags.testFlag(hint)) << int(hint);
     EXPECT_TRUE(dialog.autoFillBackground());
     EXPECT_EQ(dialog.palette().color(QPalette::Window), QColor(0xC0, 0xC0, 0xC0));
+}
+
+// First and last columns of img holding ink darker than the dialog's grey.
+std::pair<int, int> inkColumns(const QImage& img)
+{
+    int first = img.width(), last = -1;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            if (qGray(img.pixel(x, y)) < 0xB0) {
+                first = std::min(first, x);
+                last = std::max(last, x);
+            }
+    return {first, last};
+}
+
+// The ink width of text drawn at its natural width in font.
+int naturalInk(const QString& text, const QFont& font)
+{
+    QImage img(400, 40, QImage::Format_RGB32);
+    img.fill(QColor(0xC0, 0xC0, 0xC0));
+    QPainter p(&img);
+    p.setFont(font);
+    p.setPen(Qt::black);
+    p.drawText(10, 28, text);
+    p.end();
+    const auto [first, last] = inkColumns(img);
+    return last - first + 1;
+}
+
+// The colour buttons lie over the last pixels of their labels' boxes; the
+// labels' colons stay clear of them, and the captions keep their width.
+TEST_F(frmOptionTest, CaptionsStayClearOfTheColourButtonsOverTheirBoxes)
+{
+    dialog.show();
+    for (const auto& [label, button] : {std::pair{"Label6_0", "Command8_0"},
+                                        std::pair{"Label6_1", "Command8_1"},
+                                        std::pair{"Label8_0", "Command9_0"},
+                                        std::pair{"Label8_1", "Command9_1"}}) {
+        SCOPED_TRACE(label);
+        auto* l = get<QLabel>(label);
+        QWidget* b = get(button);
+        ASSERT_LT(b->x(), l->geometry().right()) << "the layout overlaps them";
+        const auto [first, last] = inkColumns(l->grab().toImage());
+        ASSERT_GE(last, 0);
+        // Three columns of the dialog's grey at least between them, as
+        // between other captions and their controls.
+        EXPECT_LE(l->x() + last, b->x() - 4) << "ink touches the button";
+        // Set closer, not condensed: at most a pixel a character narrower.
+        EXPECT_GE(last - first + 1, naturalInk(l->text(), l->font()) - int(l->text().size()));
+    }
+}
+
+// A centred caption is centred on its characters: the blanks that lead the
+// sixth page button's first line do not push "整理券" to the right.
+TEST_F(frmOptionTest, PageButtonCaptionsAreCentredOnTheirCharacters)
+{
+    dialog.show();
+    QWidget* button = get("Option1_5");
+    const QImage img = button->grab().toImage();
+    const QColor face = img.pixelColor(img.width() / 2, 5);
+    // The first line's rows: from the top of the ink down to the first empty row.
+    int top = -1, bottom = -1;
+    for (int y = 4; y < img.height() - 4 && bottom < 0; ++y) {
+        bool ink = false;
+        for (int x = 4; x < img.width() - 4; ++x)
+            ink = ink || qGray(img.pixel(x, y)) < qGray(face.rgb()) - 0x60;
+        if (ink && top < 0)
+            top = y;
+        else if (!ink && top >= 0)
+            bottom = y;
+    }
+    ASSERT_GT(bottom, top);
+    int first = img.width(), last = -1;
+    for (int y = top; y < bottom; ++y)
+        for (int x = 4; x < img.width() - 4; ++x)
+            if (qGray(img.pixel(x, y)) < qGray(face.rgb()) - 0x60) {
+                first = std::min(first, x);
+                last = std::max(last, x);
+            }
+    const double centre = (first + last + 1) / 2.0;
+    EXPECT_NEAR(centre, img.width() / 2.0, 2.0) << "ink " << first << ".." << last;
+}
+
+// Each frame is read by its own caption; the captionless Frame3 by the tick
+// box on its edge.
+TEST_F(frmOptionTest, FramesAreNamedByTheirOwnCaptions)
+{
+    for (QGroupBox* frame : dialog.findChildren<QGroupBox*>()) {
+        SCOPED_TRACE(frame->objectName().toStdString());
+        const QString own = frame->objectName() == QStringLiteral("Frame3")
+                                ? get<QAbstractButton>("Check1")->text()
+                                : frame->title();
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(frame);
+        ASSERT_NE(a, nullptr);
+        EXPECT_EQ(a->text(QAccessible::Name).toStdString(), own.simplified().toStdString());
+    }
 }
 
 TEST_F(frmOptionTest, EachPageShowsEveryControlAsLaidOut)
