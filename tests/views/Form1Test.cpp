@@ -176,7 +176,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Form1, FareCellsAreReadWithTheirTicketNumbers)
 {
     FakeClock clock;
-    Form1 form(clock);
+    RecordingPrompter prompter;
+    Form1 form(clock, prompter);
     form.show();
     const auto nameOf = [](QWidget* w) {
         QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
