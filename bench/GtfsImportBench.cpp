@@ -1,15 +1,23 @@
-// Time of `vanta-hy3 gtfs` on a feed as large as a published one (63,745 fare
-// rules, about 2.9 MB of text), against merely reading the feed's files out of
-// the same archive in the same run. An import must stay under 2 s.
+// Time and memory of `vanta-hy3 gtfs` on a feed as large as a published one
+// (63,745 fare rules, about 2.9 MB of text) and on two and four times that,
+// against merely reading the feed's files out of the same archive in the same
+// run: one route, and every route as --all reads them. Per MB of text both must
+// stay flat as the feed grows (linear), and an import of one route under 2 s.
+// Memory is the peak resident growth of a child process doing the work.
 #include "GtfsFixture.h"
 #include "tools/GtfsImport.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <functional>
+#include <malloc.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -28,9 +36,10 @@ struct Feed
 
 // Routes over a shared pool of stops, one zone a stop, a rule for every
 // forward pair of each route's stops until the count is reached.
-Feed makeFeed()
+Feed makeFeed(int scale)
 {
     Feed feed;
+    const int kRules = ::kRules * scale;
     const int routes = kRules / (kStopsPerRoute * (kStopsPerRoute - 1) / 2) + 1;
     const int stops = (routes - 1) * kRouteStep + kStopsPerRoute;
     QByteArray& stopsTxt = feed.files["stops.txt"];
@@ -96,55 +105,166 @@ double medianMs(int runs, const std::function<void()>& work)
     return ms[ms.size() / 2];
 }
 
+long statusKiB(const char* field)
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : f.readAll().split('\n')) {
+        if (line.startsWith(field))
+            return line.mid(static_cast<qsizetype>(std::strlen(field)))
+                .trimmed()
+                .split(' ')[0]
+                .toLong();
+    }
+    return 0;
+}
+
+struct Measure
+{
+    double ms = 0;
+    double mib = 0; // peak resident growth
+    bool ok = false;
+};
+
+// work in a child process of its own, so that its peak memory is its alone.
+Measure inChild(int runs, const std::function<bool()>& work)
+{
+    int fds[2];
+    if (::pipe(fds) != 0)
+        return {};
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(fds[0]);
+        // Memory the parent freed goes back first, so that reusing it is not free here.
+        ::malloc_trim(0);
+        QFile clear(QStringLiteral("/proc/self/clear_refs"));
+        if (clear.open(QIODevice::WriteOnly))
+            clear.write("5"); // the peak starts again from here
+        clear.close();
+        const long base = statusKiB("VmRSS:");
+        bool ok = true;
+        Measure m;
+        m.ms = medianMs(runs, [&] { ok &= work(); });
+        m.mib = static_cast<double>(statusKiB("VmHWM:") - base) / 1024.0;
+        m.ok = ok;
+        (void)!::write(fds[1], &m, sizeof m);
+        ::_exit(0);
+    }
+    ::close(fds[1]);
+    Measure m;
+    if (::read(fds[0], &m, sizeof m) != static_cast<ssize_t>(sizeof m))
+        m.ok = false;
+    ::close(fds[0]);
+    ::waitpid(child, nullptr, 0);
+    return m;
+}
+
+struct Row
+{
+    double mb = 0;
+    Measure read, one, all;
+    int stops = 0;
+    int patterns = 0;
+};
+
 } // namespace
 
 int main()
 {
-    const Feed feed = makeFeed();
-    QTemporaryDir dir;
-    const QString archive = dir.filePath(QStringLiteral("feed.zip"));
-    if (!writeGtfsZip(archive, feed.files)) {
-        std::fprintf(stderr, "cannot write %s\n", qPrintable(archive));
-        return 1;
-    }
-    // The last route whose every pair of stops has its rule.
-    const QString route = QStringLiteral("R%1").arg(feed.routes - 2);
-    const QString trip = route + QStringLiteral("_%1").arg(kTripsPerRoute - 1);
-    std::printf("feed: %d fare rules, %d routes, %lld bytes of text, zip of %lld bytes\n", kRules,
-                feed.routes, static_cast<long long>(feed.textBytes),
-                static_cast<long long>(QFileInfo(archive).size()));
-
-    constexpr int kRuns = 7;
+    constexpr int kRuns = 5;
+    std::vector<Row> rows;
     bool failed = false;
-    const double read = medianMs(kRuns, [&] {
-        hy3::GtfsFeed f;
-        failed |= f.open(archive).has_value();
-        for (const auto& [name, bytes] : feed.files) {
-            QByteArray content;
-            bool present = false;
-            failed |= f.read(name, content, present).has_value() || content.size() != bytes.size();
+    for (int scale : {1, 2, 4}) {
+        QTemporaryDir dir;
+        const QString archive = dir.filePath(QStringLiteral("feed.zip"));
+        Row row;
+        QString route;
+        QString trip;
+        {
+            const Feed feed = makeFeed(scale);
+            if (!writeGtfsZip(archive, feed.files)) {
+                std::fprintf(stderr, "cannot write %s\n", qPrintable(archive));
+                return 1;
+            }
+            row.mb = static_cast<double>(feed.textBytes) / 1e6;
+            // The last route whose every pair of stops has its rule.
+            route = QStringLiteral("R%1").arg(feed.routes - 2);
+            trip = route + QStringLiteral("_%1").arg(kTripsPerRoute - 1);
+            std::printf("feed %dx: %d fare rules, %d routes, %lld bytes of text, zip of %lld "
+                        "bytes\n",
+                        scale, kRules * scale, feed.routes, static_cast<long long>(feed.textBytes),
+                        static_cast<long long>(QFileInfo(archive).size()));
         }
-    });
-    int stops = 0;
-    const double import = medianMs(kRuns, [&] {
-        hy3::GtfsFeed f;
-        failed |= f.open(archive).has_value();
-        const hy3::GtfsImport imported = hy3::importGtfsRoute(f, route, trip);
-        if (imported.error) {
-            std::fprintf(stderr, "%s\n", qPrintable(*imported.error));
-            failed = true;
-        }
-        stops = static_cast<int>(imported.route.stops.size());
-        (void)writeFareFile(imported.route.stops);
-        (void)hy3::writeTapeFile(imported.route.announcements);
-    });
+        const QStringList names{
+            QStringLiteral("stops.txt"),           QStringLiteral("routes.txt"),
+            QStringLiteral("trips.txt"),           QStringLiteral("stop_times.txt"),
+            QStringLiteral("fare_attributes.txt"), QStringLiteral("fare_rules.txt")};
+        row.read = inChild(kRuns, [&] {
+            hy3::GtfsFeed f;
+            bool ok = !f.open(archive).has_value();
+            for (const QString& name : names) {
+                QByteArray content;
+                bool present = false;
+                ok &= !f.read(name, content, present).has_value() && present;
+            }
+            return ok;
+        });
+        row.one = inChild(kRuns, [&] {
+            hy3::GtfsFeed f;
+            if (f.open(archive))
+                return false;
+            const hy3::GtfsImport imported = hy3::importGtfsRoute(f, route, trip);
+            if (imported.error) {
+                std::fprintf(stderr, "%s\n", qPrintable(*imported.error));
+                return false;
+            }
+            (void)writeFareFile(imported.route.stops);
+            (void)hy3::writeTapeFile(imported.route.announcements);
+            return imported.route.stops.size() == static_cast<size_t>(kStopsPerRoute);
+        });
+        row.all = inChild(kRuns, [&] {
+            hy3::GtfsFeed f;
+            if (f.open(archive))
+                return false;
+            const hy3::GtfsCatalog catalog = hy3::GtfsCatalog::read(f, {});
+            if (catalog.error())
+                return false;
+            // Routes past the rule count have no rules and are refused: that is work too.
+            for (size_t r = 0; r < catalog.routes().size(); ++r) {
+                for (size_t p = 0; p < catalog.routes()[r].patterns.size(); ++p)
+                    (void)writeFareFile(catalog.importPattern(r, p).route.stops);
+            }
+            return true;
+        });
+        failed |= !row.read.ok || !row.one.ok || !row.all.ok;
+        rows.push_back(row);
+    }
     if (failed) {
         std::fprintf(stderr, "the feed did not read or import\n");
         return 1;
     }
-    std::printf("reading the files out of the archive: %.1f ms (median of %d)\n", read, kRuns);
-    std::printf("importing trip %s of route %s (%d stops): %.1f ms, %.2f x reading the files\n",
-                qPrintable(trip), qPrintable(route), stops, import, import / read);
-    std::printf("limit 2000 ms: %s\n", import < 2000.0 ? "met" : "MISSED");
-    return import < 2000.0 ? 0 : 1;
+    std::printf("\n%-6s %8s %22s %22s %22s\n", "feed", "MB text", "reading files", "one route",
+                "every route (--all)");
+    std::printf("%-6s %8s %11s %10s %11s %10s %11s %10s\n", "", "", "ms/MB", "MiB/MB", "ms/MB",
+                "MiB/MB", "ms/MB", "MiB/MB");
+    const char* names[] = {"1x", "2x", "4x"};
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const Row& r = rows[i];
+        std::printf("%-6s %8.2f %11.2f %10.2f %11.2f %10.2f %11.2f %10.2f\n", names[i], r.mb,
+                    r.read.ms / r.mb, r.read.mib / r.mb, r.one.ms / r.mb, r.one.mib / r.mb,
+                    r.all.ms / r.mb, r.all.mib / r.mb);
+    }
+    const Row& small = rows.front();
+    const Row& large = rows.back();
+    std::printf("\none route at 1x: %.1f ms, %.2f x reading the files\n", small.one.ms,
+                small.one.ms / small.read.ms);
+    std::printf("per MB at 4x against 1x (1.00 is linear): one route %.2f time, %.2f memory; "
+                "every route %.2f time, %.2f memory\n",
+                (large.one.ms / large.mb) / (small.one.ms / small.mb),
+                (large.one.mib / large.mb) / std::max(0.01, small.one.mib / small.mb),
+                (large.all.ms / large.mb) / (small.all.ms / small.mb),
+                (large.all.mib / large.mb) / std::max(0.01, small.all.mib / small.mb));
+    std::printf("limit 2000 ms for one route: %s\n", small.one.ms < 2000.0 ? "met" : "MISSED");
+    return small.one.ms < 2000.0 ? 0 : 1;
 }

@@ -74,6 +74,7 @@ public:
     const std::optional<InputError>& error() const { return m_error; }
 
     int line() const { return m_rowLine; } // where the current row starts
+    int nextLine() const { return m_line; } // where the next row would start
     qsizetype size() const { return static_cast<qsizetype>(m_fields.size()); }
     // Field i of the current row, quotes removed; valid until the next call of next().
     QByteArrayView field(qsizetype i) const;

@@ -14,6 +14,17 @@ class QuaZip;
 
 namespace hy3 {
 
+// A file of a feed read a piece at a time, so that a large table never has to
+// be held whole.
+class GtfsFileStream
+{
+public:
+    virtual ~GtfsFileStream() = default;
+    // Appends up to max bytes to to; got is 0 at the end. The error text starts
+    // with the feed's name of the file.
+    virtual std::optional<QString> readSome(QByteArray& to, qint64 max, qint64& got) = 0;
+};
+
 class GtfsFeed
 {
 public:
@@ -31,6 +42,9 @@ public:
     // The file's bytes; present is false when the feed has no such file. The
     // error text starts with where(name). Allocation failures throw std::bad_alloc.
     std::optional<QString> read(const QString& name, QByteArray& bytes, bool& present) const;
+    // The same a piece at a time; one file of an archive can be open at once.
+    std::optional<QString> stream(const QString& name, std::unique_ptr<GtfsFileStream>& out,
+                                  bool& present) const;
 
     // The most a file of a feed may hold once unpacked.
     static constexpr qint64 kLongestFile = qint64{512} << 20;
@@ -47,6 +61,10 @@ class GtfsTable
 public:
     // bytes (UTF-8, with or without a byte-order mark) must outlive the table.
     explicit GtfsTable(QByteArrayView bytes);
+    // Reads the stream a piece at a time: memory for the longest record and a
+    // piece, not for the file.
+    explicit GtfsTable(std::unique_ptr<GtfsFileStream> stream);
+    ~GtfsTable();
 
     // Reads the header; an error when the text is not UTF-8 or the header is missing.
     std::optional<InputError> start();
@@ -54,9 +72,9 @@ public:
     int column(QByteArrayView name) const { return m_columns.value(name.toByteArray(), -1); }
 
     // The next record; false at the end or at a malformed line (error() says which).
-    bool next() { return m_splitter.next(); }
-    const std::optional<InputError>& error() const { return m_splitter.error(); }
-    int line() const { return m_splitter.line(); }
+    bool next();
+    const std::optional<InputError>& error() const { return m_error; }
+    int line() const { return m_splitter->line() + m_lineOffset; }
     // True when every field of the current record is empty.
     bool isBlank() const;
     // The field at column of the current record; empty when column is -1 or the
@@ -64,9 +82,21 @@ public:
     QByteArrayView field(int column) const;
     QString text(int column) const { return QString::fromUtf8(field(column)); }
 
+    // How much of a stream is read at a time.
+    static constexpr qint64 kPiece = qint64{1} << 20;
+
 private:
-    QByteArrayView m_bytes;
-    CsvSplitter m_splitter;
+    // The next region of whole records from the stream; false at its end or an error.
+    bool refill();
+
+    QByteArrayView m_bytes; // the region the splitter reads
+    std::unique_ptr<GtfsFileStream> m_stream;
+    QByteArray m_buffer;  // streamed bytes from the region's start
+    bool m_ended = false; // the stream has given everything
+    bool m_started = false;
+    std::unique_ptr<CsvSplitter> m_splitter;
+    int m_lineOffset = 0; // lines before the region
+    std::optional<InputError> m_error;
     QHash<QByteArray, int> m_columns;
 };
 

@@ -19,9 +19,6 @@ constexpr const char* kTrips = "trips.txt";
 constexpr const char* kStopTimes = "stop_times.txt";
 constexpr const char* kStops = "stops.txt";
 
-// Stop times kept in memory at most: far above the largest published bus
-// feeds, and about 240 MB at the 24 bytes each costs.
-constexpr qint64 kMostStopTimes = 10'000'000;
 // A trip with more stops than the fare table has rows is refused, so no
 // more of its rows are kept than it takes to say so.
 constexpr int kKeptPerTrip = kFareRows + 1;
@@ -133,8 +130,7 @@ struct Trip
     QByteArray id;
     int route = 0;
     int line = 0;
-    int rows = 0;        // rows in stop_times.txt, kept or not
-    int firstUnkept = 0; // line of the first row not kept
+    int rows = 0; // rows in stop_times.txt, kept or not
     std::vector<StopTime> stops;
 };
 
@@ -185,8 +181,7 @@ QByteArray ruleKey(QByteArrayView origin, QByteArrayView destination)
 
 struct LoadedTable
 {
-    QByteArray bytes; // the table reads from these
-    std::unique_ptr<GtfsTable> rows;
+    std::unique_ptr<GtfsTable> rows; // read from the feed a piece at a time
     bool present = false;
 };
 
@@ -322,14 +317,15 @@ private:
 LoadedTable GtfsCatalog::Data::load(const GtfsFeed& feed, const char* file, bool required) const
 {
     LoadedTable table;
-    if (auto error = feed.read(QString::fromLatin1(file), table.bytes, table.present))
+    std::unique_ptr<GtfsFileStream> stream;
+    if (auto error = feed.stream(QString::fromLatin1(file), stream, table.present))
         throw Refusal{*error};
     if (!table.present) {
         if (required)
             refuse(file, 0, ToolText::tr("the feed has no such file"));
         return table;
     }
-    table.rows = std::make_unique<GtfsTable>(table.bytes);
+    table.rows = std::make_unique<GtfsTable>(std::move(stream));
     if (auto error = table.rows->start())
         refuse(file, error->line, error->what);
     return table;
@@ -492,7 +488,7 @@ void GtfsCatalog::Data::readTrips(const GtfsFeed& feed, const std::optional<QByt
             continue;
         }
         m_tripIndex.insert(tripOf.toByteArray(), m_trips.size());
-        m_trips.push_back(Trip{tripOf.toByteArray(), *r, rows.line(), 0, 0, {}});
+        m_trips.push_back(Trip{tripOf.toByteArray(), *r, rows.line(), 0, {}});
     }
     finish(table, kTrips);
     if (tripId && m_trips.empty())
@@ -519,22 +515,19 @@ void GtfsCatalog::Data::readStopTimes(const GtfsFeed& feed)
         if (found == m_tripIndex.cend())
             continue;
         Trip& t = m_trips[*found];
-        if (++t.rows > kKeptPerTrip) {
-            if (t.firstUnkept == 0)
-                t.firstUnkept = rows.line();
+        if (++t.rows > kKeptPerTrip)
             continue;
-        }
         const auto n = parseSequence(rows.field(sequence));
         if (!n)
             refuse(kStopTimes, rows.line(),
                    ToolText::tr("stop_sequence %1 is not a whole number")
                        .arg(quoted(rows.field(sequence))));
-        if (++m_keptStopTimes > kMostStopTimes)
+        if (++m_keptStopTimes > m_options.mostStopTimes)
             refuse(kStopTimes, rows.line(),
                    ToolText::tr(
                        "more than %1 stop times for the trips to import: more than the import "
                        "holds; import one route at a time with --route")
-                       .arg(number(kMostStopTimes)));
+                       .arg(number(m_options.mostStopTimes)));
         const QByteArrayView stopOf = rows.field(stop);
         int index = 0;
         if (const auto known = m_stopIndex.constFind(keyOf(stopOf)); known != m_stopIndex.cend()) {
@@ -563,7 +556,7 @@ void GtfsCatalog::Data::readStopTimes(const GtfsFeed& feed)
 std::optional<QString> GtfsCatalog::Data::tripProblem(const Trip& t) const
 {
     if (t.rows > kFareRows)
-        return located(kStopTimes, t.firstUnkept == 0 ? t.stops.back().line : t.firstUnkept,
+        return located(kStopTimes, t.stops[static_cast<size_t>(kFareRows)].line,
                        ToolText::tr("trip %1 has more than 301 stops").arg(quoted(t.id)));
     if (t.stops.empty())
         return located(kStopTimes, 0, ToolText::tr("trip %1 has no stops").arg(quoted(t.id)));

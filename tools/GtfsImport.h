@@ -36,6 +36,9 @@ struct GtfsOptions
     OnConflict onConflict = OnConflict::Refuse;
     std::optional<int16_t> missingFare; // written, with a warning, where the feed has no fare
     bool noFares = false;               // names, numbers by position and announcements only
+    // Stop times kept in memory at most (24 bytes each), for the trips read: far
+    // above the largest published bus feeds; a feed over it is refused.
+    qint64 mostStopTimes = 10'000'000;
 };
 
 struct GtfsTimetableRow

@@ -414,3 +414,38 @@ TEST_F(GtfsRulesTest, TimetableTimesAreWrittenAsTheFeedGivesThem)
                                                            "are left empty in the timetable")});
     EXPECT_TRUE(read(file(o, QStringLiteral("9tt.csv"))).endsWith("\n3,停留所3,,25:02:00\n"));
 }
+
+TEST_F(GtfsRulesTest, StopTimesAreKeptWithinABound)
+{
+    GtfsFiles f = lineFeed(3, [](int, int) { return 200; });
+    // A runaway trip of 100,000 rows: no more of it is kept than shows it too long.
+    f["trips.txt"] += "R,WD,X\n";
+    for (int i = 1; i <= 100'000; ++i)
+        f["stop_times.txt"] += "X,,,S1," + QByteArray::number(i) + "\n";
+    for (int t = 0; t < 40; ++t) {
+        const QByteArray trip = "U" + QByteArray::number(t);
+        f["trips.txt"] += "R,WD," + trip + "\n";
+        f["stop_times.txt"] += trip + ",,,S1,1\n" + trip + ",,,S2,2\n" + trip + ",,,S3,3\n";
+    }
+    const QString folder = feed(f);
+    GtfsFeed opened;
+    ASSERT_FALSE(opened.open(folder).has_value());
+    GtfsOptions bounded;
+    bounded.mostStopTimes = 400;
+
+    const GtfsImport runaway = importGtfsRoute(opened, std::nullopt, QStringLiteral("X"), bounded);
+    ASSERT_TRUE(runaway.error.has_value());
+    EXPECT_EQ(runaway.error->toStdString(),
+              (folder + QStringLiteral("/stop_times.txt:306: trip \"X\" has more than 301 stops"))
+                  .toStdString());
+
+    // Every trip counts when every route is read: 302 + 3 + 40 * 3 rows.
+    const GtfsCatalog all = GtfsCatalog::read(opened, bounded);
+    ASSERT_TRUE(all.error().has_value());
+    EXPECT_TRUE(all.error()->contains(QStringLiteral("more than 400 stop times for the trips to "
+                                                     "import")))
+        << all.error()->toStdString();
+    const GtfsCatalog unbounded = GtfsCatalog::read(opened, {});
+    ASSERT_FALSE(unbounded.error().has_value()) << unbounded.error()->toStdString();
+    EXPECT_EQ(unbounded.routes().front().patterns.size(), 2u); // T with the U*, and X
+}
