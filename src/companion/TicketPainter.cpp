@@ -22,11 +22,9 @@ void drawItem(QPainter& p, const TextItem& item, const QString& text, bool minch
         return;
     QFont font(ticketFontFamily(mincho));
     font.setWeight(static_cast<QFont::Weight>(item.weight));
-    // A size taller than the box is made smaller until the line fits it.
-    int size = std::min(item.pixelSize, item.box.height());
-    font.setPixelSize(size);
-    while (size > 1 && QFontMetricsF(font).height() > item.box.height())
-        font.setPixelSize(--size);
+    // The characters are at most as tall as the box; the clip below keeps
+    // any part of the line's spacing that is taller still off other items.
+    font.setPixelSize(std::min(item.pixelSize, item.box.height()));
     p.setFont(font);
     const Qt::Alignment h = item.align == Align::Left     ? Qt::AlignLeft
                             : item.align == Align::Center ? Qt::AlignHCenter

@@ -196,6 +196,43 @@ TEST_F(TicketHost, CondensesANameWiderThanItsBox)
     EXPECT_LE(width, kStop.width() + 0.5);
 }
 
+// A size up to the box's height is drawn as given, a taller one as tall as
+// the box; nothing of either is drawn outside its box.
+TEST_F(TicketHost, DrawsATextTallerThanItsBoxAsTallAsTheBox)
+{
+    QByteArray text = sj(QString::fromUtf8(kPlugin));
+    text.replace("stop = 0, 0, 100, 20, 16, bold", "stop = 0, 0, 100, 20, 20, bold");
+    text.replace("ticket = 100, 0, 100, 56, 48, bold", "ticket = 100, 0, 100, 56, 90, bold");
+    path = sj(write(QStringLiteral("tall.4SP"), text));
+    const RecordingPaintEngine& e = draw(0);
+    const auto sizeOf = [&e](const QString& shown) {
+        const auto t = std::find_if(e.texts.begin(), e.texts.end(),
+                                    [&](const auto& item) { return item.text == shown; });
+        return t == e.texts.end() ? 0 : t->font.pixelSize();
+    };
+    EXPECT_EQ(sizeOf(QStringLiteral("市役所前")), 20);
+    EXPECT_EQ(sizeOf(QStringLiteral("12")), kTicket.height());
+
+    // Two numbers differ only inside the number's box (and the barcode's).
+    const auto render = [this](int16_t ticket) {
+        QImage image(200, 100, QImage::Format_RGB32);
+        host.VO4_DrawSeiriken(path, &image, sj(QStringLiteral("市役所前")), "12-20-2026",
+                              "14:05:09", 120, ticket, 7, 0);
+        return image;
+    };
+    const QImage a = render(88), b = render(11);
+    int differing = 0;
+    for (int y = 0; y < 100; ++y) {
+        for (int x = 0; x < 200; ++x) {
+            if (a.pixel(x, y) == b.pixel(x, y) || kBarcode.contains(x, y))
+                continue;
+            ++differing;
+            ASSERT_TRUE(kTicket.contains(x, y)) << x << "," << y;
+        }
+    }
+    EXPECT_GT(differing, 100);
+}
+
 // The bars drawn inside the barcode box, read back as elements: n for the
 // narrow width, w for the wide one, bars and spaces taking turns from a bar.
 std::string elementsIn(const RecordingPaintEngine& e, int narrow, int wide, int& left, int& right)

@@ -11,6 +11,7 @@
 #include "SettingsLayout.h"
 
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <X11/keysym.h>
 #include <algorithm>
@@ -220,6 +221,91 @@ TEST_P(UserPanelE2e, APhotographOfAnySizeIsShownAsAUserPanel)
 
 // The picture is what this shows, not the window manager.
 INSTANTIATE_TEST_SUITE_P(Desktops, UserPanelE2e, ::testing::Values(Desktop::Bare),
+                         [](const auto& info) { return std::string(desktopName(info.param)); });
+
+// The ticket preview opened with the barcode sample chosen: at route setting
+// the panel shows the ticket of the first stop, whose barcode zbarimg reads
+// off the screen; the plug-in edited on disk (now the NW-7 sample, a smaller
+// ticket) shows whole at the next stop, without choosing it again.
+class TicketPreviewE2e : public SettingsE2e
+{
+protected:
+    inline static const QPoint kOpenCtlAt{600, 400};
+
+    void tap(QPoint onCtl)
+    {
+        x->click(x->geometry(ctlWindow).topLeft() + onCtl);
+        waitUntil([] { return false; }, std::chrono::milliseconds(150));
+    }
+
+    SettingsRecords records() override
+    {
+        plugin = data.filePath(QStringLiteral("ticket.4SP"));
+        EXPECT_TRUE(
+            QFile::copy(QStringLiteral(VANTA_SAMPLE_SOURCE_DIR "/ticket-barcode.4SP"), plugin));
+        SettingsRecords r = storedSettings(data.path());
+        r.optionInfo.UseSeiriPrev = 1;
+        r.optionInfo.SeiriPlgPath = plugin;
+        r.ctrlDataInfo.PreviewOpen = 1;
+        r.ctrlDataInfo.WinLeft = kOpenCtlAt.x() * 15; // the opened panel on the screen
+        return r;
+    }
+
+    // What zbarimg reads in the preview as the screen shows it, "" for nothing.
+    QString scanPreview()
+    {
+        const QImage shot =
+            x->grab(QRect(x->geometry(ctlWindow).topLeft() + QPoint(361, 26), QSize(220, 112)));
+        const QString png = data.filePath(QStringLiteral("preview.png"));
+        if (!shot.save(png))
+            return QStringLiteral("(not saved)");
+        QProcess scan;
+        scan.start(QStringLiteral("zbarimg"), {QStringLiteral("-q"), png});
+        if (!scan.waitForFinished(30000))
+            return QStringLiteral("(zbarimg did not end)");
+        return QString::fromUtf8(scan.readAllStandardOutput()).trimmed();
+    }
+
+    QString plugin;
+};
+
+TEST_P(TicketPreviewE2e, ShowsATicketAScannerReadsAndAnEditedPluginWhole)
+{
+    ASSERT_EQ(x->geometry(ctlWindow), QRect(kOpenCtlAt, QSize(600, 173))) << "the preview is open";
+    tap(keyCentre(10)); // 系統 7, 区間 1
+    tap(keyCentre(7));
+    tap(keyCentre(11));
+    tap(keyCentre(1));
+    tap(kReset);
+    QString read;
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            read = scanPreview();
+            return read == u"I2/5:000001";
+        },
+        std::chrono::seconds(12)))
+        << "zbarimg read \"" << read.toStdString() << "\"";
+
+    // The sample's paper below the smaller ticket's bottom edge, for now.
+    const QPoint below = x->geometry(ctlWindow).topLeft() + QPoint(361 + 5, 26 + 108);
+    EXPECT_EQ(x->grab(QRect(below, QSize(1, 1))).pixel(0, 0), qRgb(0xFF, 0xF6, 0xE6));
+
+    QFile edited(plugin);
+    ASSERT_TRUE(edited.remove());
+    ASSERT_TRUE(QFile::copy(QStringLiteral(VANTA_SAMPLE_SOURCE_DIR "/ticket-nw7.4SP"), plugin));
+    tap(kForward);
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            read = scanPreview();
+            return read == u"Codabar:A0007A";
+        },
+        std::chrono::seconds(5)))
+        << "zbarimg read \"" << read.toStdString() << "\"";
+    EXPECT_NE(x->grab(QRect(below, QSize(1, 1))).pixel(0, 0), qRgb(0xFF, 0xF6, 0xE6))
+        << "the preview took the edited ticket's height";
+}
+
+INSTANTIATE_TEST_SUITE_P(Desktops, TicketPreviewE2e, ::testing::Values(Desktop::Bare),
                          [](const auto& info) { return std::string(desktopName(info.param)); });
 
 } // namespace
