@@ -114,6 +114,8 @@ TEST_F(RouteControlsTest, ControlsStandAtTheirPlacesInTheirStartState)
     EXPECT_FALSE(controls.nightFare());
     night->setChecked(true);
     EXPECT_TRUE(controls.nightFare());
+    // Read at the next stop shown: switching it redraws nothing.
+    EXPECT_TRUE(display.log.isEmpty()) << display.log.join(u' ').toStdString();
 }
 
 // Pixels of w's face, inside its border, that are near black: its caption.
