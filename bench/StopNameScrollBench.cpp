@@ -77,15 +77,18 @@ public:
     long paints = 0;
     std::vector<Frame> frames;
 
+    void frame()
+    {
+        ++paints;
+        if (m_strip)
+            frames.push_back({m_strip->stripTop(), static_cast<double>(m_clock.nsecsElapsed()) / 1e6});
+    }
+
 protected:
     bool eventFilter(QObject*, QEvent* e) override
     {
-        if (e->type() == QEvent::Paint) {
-            ++paints;
-            if (m_strip)
-                frames.push_back(
-                    {m_strip->stripTop(), static_cast<double>(m_clock.nsecsElapsed()) / 1e6});
-        }
+        if (e->type() == QEvent::Paint)
+            frame();
         return false;
     }
 
@@ -104,6 +107,7 @@ int measureOne(int argc, char** argv, const QString& what, int seconds, qint64 x
     if (what == QLatin1String("strip")) {
         strip = std::make_unique<ChimeiCtl_B>();
         strip->setScrollStartWait(0); // every second spent rising, the busiest case
+        strip->setAppearance(0);       // flat, as the main panel's strip
         strip->setWindowFlags(Qt::FramelessWindowHint);
         strip->show();
         painted = strip->findChild<QWidget*>(QStringLiteral("Picture2"));
@@ -114,7 +118,10 @@ int measureOne(int argc, char** argv, const QString& what, int seconds, qint64 x
         painted = bare.get();
     }
     PaintLog log(strip.get());
-    painted->installEventFilter(&log);
+    if (strip) // painted or copied by the X server: every frame the window shows
+        QObject::connect(strip.get(), &ChimeiCtl_B::frameShown, &log, [&log] { log.frame(); });
+    else
+        painted->installEventFilter(&log);
 
     QElapsedTimer wall;
     double cpuStart = 0, xStart = 0;

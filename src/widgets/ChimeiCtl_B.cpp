@@ -28,6 +28,7 @@ protected:
     {
         QPainter p(this);
         m_owner->paintWindow(p);
+        emit m_owner->frameShown();
     }
 
 private:
@@ -47,6 +48,9 @@ ChimeiCtl_B::ChimeiCtl_B(std::unique_ptr<ElapsedScrollTime> ownTime, ScrollTime*
       m_strip(StopNameLayout::kWindowHeight, argbFromColorref(0x404040)), m_window(new Window(this))
 {
     setFixedSize(sizeHint());
+    m_server = ServerStrip::forWindow(*m_window);
+    if (m_server) // an X window is not clipped to the control: no wider than it
+        m_window->resize(std::min(m_window->width(), width()), m_window->height());
     m_frameTimer.setTimerType(Qt::PreciseTimer);
     connect(&m_frameTimer, &QTimer::timeout, this, &ChimeiCtl_B::advanceScroll);
 }
@@ -59,7 +63,7 @@ void ChimeiCtl_B::setBackColor(uint32_t colour)
     m_stripBack = colour;
     m_windowBack = colour;
     m_strip.clear(argbFromColorref(colour));
-    m_window->update();
+    stripChanged();
 }
 
 void ChimeiCtl_B::setForeColor(uint32_t colour)
@@ -72,7 +76,7 @@ void ChimeiCtl_B::setAppearance(int16_t value)
 {
     m_appearance = value;
     m_strip.clear(argbFromColorref(m_stripBack));
-    m_window->update();
+    stripChanged();
 }
 
 void ChimeiCtl_B::SetChimei(const QString& name)
@@ -104,7 +108,7 @@ void ChimeiCtl_B::SetChimei(const QString& name)
                            m_windowBack == windowBackBefore && next == m_strip;
     m_strip = std::move(next);
     if (!unchanged)
-        m_window->update();
+        stripChanged();
     if (bytes.isEmpty())
         return;
     if (!layout.scrolls) {
@@ -123,7 +127,7 @@ void ChimeiCtl_B::DrawDot16(int x, int y, const QByteArray& unit)
     if (unit.isEmpty())
         return;
     drawUnit(m_strip, x, y, unit);
-    m_window->update();
+    stripChanged();
 }
 
 void ChimeiCtl_B::drawUnit(StopNameStrip& strip, int x, int y, const QByteArray& unit)
@@ -151,11 +155,26 @@ void ChimeiCtl_B::advanceScroll()
     scheduleFrame(now);
 }
 
+void ChimeiCtl_B::stripChanged()
+{
+    if (m_server)
+        m_server->invalidate();
+    m_window->update();
+}
+
 void ChimeiCtl_B::setTop(double top)
 {
-    if (std::floor(top) != std::floor(m_top))
-        m_window->update();
+    const bool moved = std::floor(top) != std::floor(m_top);
     m_top = top;
+    if (!moved)
+        return;
+    // A move of an unchanged strip: the server copies it; a repaint otherwise.
+    if (m_server && m_server->present(m_strip, argbFromColorref(m_windowBack),
+                                      static_cast<int>(std::floor(m_top)), m_appearance == 1,
+                                      width(), height()))
+        emit frameShown();
+    else
+        m_window->update();
 }
 
 // While rising, one frame per display refresh at most, and none before the

@@ -6,6 +6,7 @@
 #include "widgets/StopNameStrip.h"
 #include "widgets/GlyphRenderer.h"
 #include "widgets/ScrollState.h"
+#include "widgets/ServerStrip.h"
 
 #include <QByteArray>
 #include <QImage>
@@ -71,6 +72,10 @@ public:
 
     QSize sizeHint() const override { return {35, 192}; }
 
+signals:
+    // Each time the window shows a new frame, painted or sent to the server.
+    void frameShown();
+
 private:
     class Window;
 
@@ -79,9 +84,13 @@ private:
     // Draws into strip without repainting.
     void drawUnit(StopNameStrip& strip, int x, int y, const QByteArray& unit);
     void setTop(double top);
+    void stripChanged(); // the strip's pixels or background changed: repaint
     void scheduleFrame(qint64 nowNs);
     void paintWindow(QPainter& painter) const;
 
+    // The strip's own X window, when on an X server: frames of a rising
+    // strip are copies the server makes, not repaints.
+    std::unique_ptr<ServerStrip> m_server;
     std::unique_ptr<ElapsedScrollTime> m_ownTime;
     ScrollTime* m_time;
     GlyphRenderer m_renderer;
