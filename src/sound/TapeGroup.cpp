@@ -17,7 +17,9 @@ QPushButton* button(QWidget* parent, const char* name, const QString& caption, c
     b->setObjectName(QLatin1String(name));
     b->setAccessibleName(caption);
     b->setGeometry(place);
-    b->setFocusPolicy(Qt::NoFocus);
+    // Reached by Tab, so that the keyboard alone can work the tape; a click
+    // leaves the focus where it was.
+    b->setFocusPolicy(Qt::TabFocus);
     b->setEnabled(false);
     QPalette pal = b->palette();
     if (back)

@@ -6,6 +6,7 @@
 #include "sound/TapeGroup.h"
 #include "views/DesktopWindow.h"
 #include "views/Form1.h"
+#include "views/TabOrder.h"
 #include "widgets/ScrollSliders.h"
 
 #include <QCloseEvent>
@@ -60,6 +61,11 @@ frmCtl::frmCtl(const Services& s, QWidget* parent)
     // Every member exists now: the controls may reach their handlers.
     m_routeControls->bind(m_route);
     m_tapeGroup->bind(m_tape);
+    // Tab follows the panel's columns: the entry frame, the stepping column
+    // (display clear, back and forward, the tape), the right column
+    // (backlight, sliders, night fare, settings, version), the preview's
+    // toggle on the right edge, then the preview beyond it.
+    taborder::orderByColumns(*this, {135, 230, 340, kClientWidth});
 }
 
 frmCtl::~frmCtl() = default;

@@ -81,6 +81,8 @@ ScrollSliders::ScrollSliders(ChimeiCtl_B& stopNameCtl, QWidget* parent)
         slider->setValue(r.maximum - r.initial);
         // A drag acts once, on release; arrows, trough and keys still act at once.
         slider->setTracking(false);
+        // A scroll bar takes no focus by default: by Tab, the arrow keys move it.
+        slider->setFocusPolicy(Qt::TabFocus);
         connect(slider, &QScrollBar::valueChanged, this, [this, i] { HScroll1_Change(i); });
         m_scroll[static_cast<size_t>(i)] = slider;
     }

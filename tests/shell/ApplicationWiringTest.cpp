@@ -792,3 +792,48 @@ TEST_F(WiringTest, DisplayClearLocksExactlyItsControlsOfTheWholePanel)
 }
 
 } // namespace
+
+namespace {
+
+// The Tab chain of the operation panel as a user walks it: controls in view
+// that take focus by Tab, from the first after the window itself.
+QStringList tabWalk(QWidget& window)
+{
+    QStringList names;
+    QWidget* w = &window;
+    for (int guard = 0; guard < 200; ++guard) {
+        w = w->nextInFocusChain();
+        if (w == &window)
+            break;
+        if ((w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(&window) && !w->focusProxy())
+            names << w->objectName();
+    }
+    return names;
+}
+
+// Tab follows the panel's columns and passes the entry frame behind by; after
+// a switch of the entry mode it walks the other frame's controls.
+TEST_F(WiringTest, TabFollowsThePanelsColumnsAndSkipsTheHiddenFrame)
+{
+    const QStringList keypadMode = tabWalk(app.ctl());
+    EXPECT_EQ(keypadMode.mid(0, 5),
+              (QStringList{"Command1_1", "Check1", "Command2_0", "Command2_1", "cmdTapeBack"}))
+        << keypadMode.join(u' ').toStdString();
+    for (const QString& name : keypadMode)
+        EXPECT_FALSE(name.startsWith(QStringLiteral("List"))) << "a wheel of the hidden frame";
+    EXPECT_EQ(keypadMode.mid(5),
+              (QStringList{"cmdTapeNext", "cmdTapeStop", "cmdTapeSet", "Option4_0", "Option4_1",
+                           "Option4_2", "HScroll1_0", "HScroll1_1", "Check2", "Command4",
+                           "Command8", "Check4", "Combo1"}))
+        << keypadMode.join(u' ').toStdString();
+
+    app.ctrlState().entryFrameDoubleClick(1); // list mode
+    const QStringList listMode = tabWalk(app.ctl());
+    EXPECT_EQ(listMode.mid(0, 9),
+              (QStringList{"List2_0", "List2_1", "List2_2", "List2_3", "List2_4", "List3_0",
+                           "List3_1", "List3_2", "Command1_0"}))
+        << listMode.join(u' ').toStdString();
+    EXPECT_FALSE(listMode.contains(QStringLiteral("Command1_1")));
+}
+
+} // namespace
