@@ -22,6 +22,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QFile>
 #include <QListWidget>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -260,6 +261,32 @@ TEST_F(PreviewPane, SamplePluginDrawsEachStopsTicketWithTheChosenCompany)
     }
     const QRect date = boxOf(kBarcode, &ticketplugin::Layout::date);
     EXPECT_EQ(shown().copy(date), before.copy(date));
+}
+
+// An edited plug-in is described again before the next stop's drawing: the
+// new size and company list, with the chosen company kept where it still is.
+TEST_F(PreviewPane, AnEditedPluginShowsWholeAtTheNextStop)
+{
+    const QString copy = dir.filePath(QStringLiteral("edited.4SP"));
+    ASSERT_TRUE(QFile::copy(kBarcode, copy));
+    ASSERT_NO_FATAL_FAILURE(setRoute(copy));
+    pane.Combo1()->setCurrentIndex(1);
+
+    QFile file(copy);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QByteArray text = file.readAll();
+    file.close();
+    text.replace("height = 112", "height = 116");
+    text.replace(sjis::fromUnicode(QStringLiteral("山手バス\n")),
+                 sjis::fromUnicode(QStringLiteral("山手バス\n港南観光\n")));
+    ASSERT_TRUE(writeBytes(copy, text));
+
+    op.Command2_Click(1);
+    EXPECT_EQ(pane.picSeirikenPrev()->size(), QSize(220, 116));
+    ASSERT_EQ(pane.Combo1()->count(), 3);
+    EXPECT_EQ(pane.Combo1()->currentIndex(), 1);
+    EXPECT_EQ(lastDraw().corpIndex, 1);
+    EXPECT_FALSE(allWhite(shown()));
 }
 
 TEST_F(PreviewPane, PreviewOffIsClearedToWhiteAtEveryStop)
