@@ -154,6 +154,7 @@ struct Route
 
 struct FareRule
 {
+    QByteArray zonesKey; // the origin and destination it names
     int16_t price = 0;
     QByteArray fareId;
     int line = 0;
@@ -166,11 +167,25 @@ struct FareRule
 };
 
 // The rules of one route, or of all routes (route_id empty).
+// A fare whose rules list the zones a ride passes through (contains_id): it
+// applies to a ride that enters exactly those zones, from its origin to its
+// destination where the rules name them.
+struct ContainsFare
+{
+    QByteArray fareId;
+    int16_t price = 0;
+    QByteArray origin;
+    QByteArray destination;
+    QSet<QByteArray> zones;
+    int line = 0; // the first of its rules
+};
+
+// The rules of one route, or of all routes (route_id empty).
 struct RuleSet
 {
     QHash<QByteArray, FareRule> byZones; // by origin and destination; empty for any
-    int containsIgnored = 0;
-    int firstContainsLine = 0;
+    std::vector<ContainsFare> containing;
+    QHash<QByteArray, size_t> containingIndex; // by fare, origin and destination
 };
 
 QByteArray ruleKey(QByteArrayView origin, QByteArrayView destination)
@@ -297,6 +312,8 @@ private:
     QString recurrence(const QByteArray& origin, const QByteArray& destination) const;
     void computeFares();
     void numberTickets();
+    void prepareContains();
+    const ContainsFare* containsFor(size_t i, size_t j) const;
 
     const GtfsCatalog::Data& m_data;
     const Trip& m_trip;
@@ -310,6 +327,18 @@ private:
     std::vector<int> m_ticketOf;
     std::vector<size_t> m_ticketStart;
     std::optional<int16_t> m_lowest;
+    // The trip's zones, numbered; and each contains_id fare that could apply, as
+    // the set of those numbers it needs, route-specific fares first.
+    std::vector<int> m_zoneOf; // per stop
+    struct Containing
+    {
+        const ContainsFare* fare;
+        std::vector<bool> zones;
+        size_t count;
+    };
+    std::vector<Containing> m_containing;
+    // For the pair the last containsFor looked at: the zones the ride enters.
+    mutable std::vector<bool> m_entered;
 };
 
 } // namespace
@@ -663,14 +692,33 @@ void GtfsCatalog::Data::readFareRules(const GtfsFeed& feed)
                    ToolText::tr("fare_id %1 is not in %2")
                        .arg(quoted(fareId), QLatin1String(kFareAttributes)));
         RuleSet& set = m_rules[routeId.toByteArray()];
-        if (!rows.field(contains).isEmpty()) {
-            if (set.containsIgnored++ == 0)
-                set.firstContainsLine = rows.line();
+        if (const QByteArrayView zone = rows.field(contains).trimmed(); !zone.isEmpty()) {
+            const QByteArray key =
+                ruleKey(fareId, rows.field(origin)) + '>' + rows.field(destination).toByteArray();
+            auto found = set.containingIndex.constFind(key);
+            if (found == set.containingIndex.cend()) {
+                found = set.containingIndex.insert(key, set.containing.size());
+                set.containing.push_back(ContainsFare{fareId.toByteArray(),
+                                                      *price,
+                                                      rows.field(origin).toByteArray(),
+                                                      rows.field(destination).toByteArray(),
+                                                      {},
+                                                      rows.line()});
+            }
+            set.containing[*found].zones.insert(zone.toByteArray());
             continue;
         }
         FareRule& rule = set.byZones[ruleKey(rows.field(origin), rows.field(destination))];
         if (rule.line == 0) {
-            rule = FareRule{*price, fareId.toByteArray(), rows.line(), 0, 0, {}, *price, *price};
+            rule = FareRule{ruleKey(rows.field(origin), rows.field(destination)),
+                            *price,
+                            fareId.toByteArray(),
+                            rows.line(),
+                            0,
+                            0,
+                            {},
+                            *price,
+                            *price};
             continue;
         }
         rule.lowest = std::min(rule.lowest, *price);
@@ -811,6 +859,11 @@ std::optional<int16_t> PatternImport::fareFor(size_t i, size_t j, bool& missing)
     bool forAllRoutes = false;
     const FareRule* rule = ruleFor(from.zone, to.zone, forAllRoutes);
     const QByteArray pair = ruleKey(from.zone, to.zone);
+    // Both zones named outdo the zones passed through; those outdo a rule that leaves one open.
+    if (!rule || ruleKey(from.zone, to.zone) != rule->zonesKey) {
+        if (const ContainsFare* containing = containsFor(i, j))
+            return containing->price;
+    }
     if (!rule) {
         if (from.zone == to.zone)
             return std::nullopt;
@@ -855,6 +908,84 @@ std::optional<int16_t> PatternImport::fareFor(size_t i, size_t j, bool& missing)
     }
     }
     return rule->price;
+}
+
+void PatternImport::prepareContains()
+{
+    QHash<QByteArray, int> zones;
+    for (size_t r = 0; r < m_n; ++r) {
+        const QByteArray& zone = stop(r).zone;
+        auto found = zones.constFind(zone);
+        if (found == zones.cend())
+            found = zones.insert(zone, static_cast<int>(zones.size()));
+        m_zoneOf.push_back(*found);
+    }
+    m_entered.assign(static_cast<size_t>(zones.size()), false);
+    int unmatched = 0;
+    int firstUnmatched = 0;
+    for (const QByteArray& routeId : {m_route.id, QByteArray()}) {
+        const auto set = m_data.m_rules.constFind(routeId);
+        if (set == m_data.m_rules.cend())
+            continue;
+        for (const ContainsFare& fare : set->containing) {
+            Containing c{&fare, std::vector<bool>(static_cast<size_t>(zones.size()), false),
+                         static_cast<size_t>(fare.zones.size())};
+            bool onTrip = true;
+            for (const QByteArray& zone : fare.zones) {
+                const auto found = zones.constFind(zone);
+                if (found == zones.cend()) {
+                    onTrip = false;
+                    break;
+                }
+                c.zones[static_cast<size_t>(*found)] = true;
+            }
+            if (onTrip)
+                m_containing.push_back(std::move(c));
+        }
+    }
+    // A fare whose zones the trip enters, but never as one ride, is worth a word
+    // before any refusal for a pair without a fare.
+    QSet<const ContainsFare*> used;
+    for (size_t i = 0; i < m_n && !m_containing.empty(); ++i) {
+        for (size_t j = i; j < m_n; ++j)
+            used << containsFor(i, j);
+    }
+    for (size_t c = 0; c < m_containing.size(); ++c) {
+        if (used.contains(m_containing[c].fare))
+            continue;
+        if (unmatched++ == 0)
+            firstUnmatched = m_containing[c].fare->line;
+    }
+    if (unmatched > 0)
+        warn(kFareRules, firstUnmatched,
+             ToolText::tr("%1 fare(s) with contains_id for the zones of route %2 fit no ride of "
+                          "trip %3: such a fare applies to a ride through exactly its zones")
+                 .arg(number(unmatched), quoted(m_route.id), quoted(m_trip.id)));
+}
+
+// The first contains_id fare for exactly the zones a ride from stop i to stop j enters.
+const ContainsFare* PatternImport::containsFor(size_t i, size_t j) const
+{
+    if (m_containing.empty())
+        return nullptr;
+    std::fill(m_entered.begin(), m_entered.end(), false);
+    size_t count = 0;
+    for (size_t r = i; r <= j; ++r) {
+        const size_t zone = static_cast<size_t>(m_zoneOf[r]);
+        if (!m_entered[zone]) {
+            m_entered[zone] = true;
+            ++count;
+        }
+    }
+    const QByteArray& origin = stop(i).zone;
+    const QByteArray& destination = stop(j).zone;
+    for (const Containing& c : m_containing) {
+        if (c.count == count && c.zones == m_entered &&
+            (c.fare->origin.isEmpty() || c.fare->origin == origin) &&
+            (c.fare->destination.isEmpty() || c.fare->destination == destination))
+            return c.fare;
+    }
+    return nullptr;
 }
 
 void PatternImport::computeFares()
@@ -942,20 +1073,14 @@ GtfsRoute PatternImport::run()
 {
     m_n = m_trip.stops.size();
     if (!m_data.m_options.noFares) {
-        for (const QByteArray& routeId : {m_route.id, QByteArray()}) {
-            const auto set = m_data.m_rules.constFind(routeId);
-            if (set != m_data.m_rules.cend() && set->containsIgnored > 0)
-                warn(kFareRules, set->firstContainsLine,
-                     ToolText::tr("%1 rule(s) with contains_id for %2 are ignored; only origin and "
-                                  "destination zones are used")
-                         .arg(number(set->containsIgnored),
-                              routeId.isEmpty() ? ToolText::tr("all routes")
-                                                : ToolText::tr("route %1").arg(quoted(routeId))));
-        }
+        prepareContains();
         const auto own = m_data.m_rules.constFind(m_route.id);
         const auto all = m_data.m_rules.constFind(QByteArray());
-        if (!m_data.m_onlyFare && (own == m_data.m_rules.cend() || own->byZones.isEmpty()) &&
-            (all == m_data.m_rules.cend() || all->byZones.isEmpty()))
+        const auto none = [&](QHash<QByteArray, RuleSet>::const_iterator set) {
+            return set == m_data.m_rules.cend() ||
+                   (set->byZones.isEmpty() && set->containing.empty());
+        };
+        if (!m_data.m_onlyFare && none(own) && none(all))
             refuse(kFareRules, 0,
                    ToolText::tr("no fare rule applies to route %1").arg(quoted(m_route.id)));
     }

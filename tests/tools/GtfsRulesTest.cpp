@@ -372,20 +372,46 @@ TEST_F(GtfsRulesTest, NamesLoseTheirPlatformAndPlatformsTakeTheirStationsName)
                                      "3番のりば")));
 }
 
+TEST_F(GtfsRulesTest, FaresForTheZonesARidePassesThrough)
+{
+    // Fares by the zones a ride enters, written with contains_id only; ODD lists Z1 and
+    // Z3, which no ride of the line enters without Z2.
+    GtfsFiles f = lineFeed(3, [](int, int) { return 100; });
+    f["fare_attributes.txt"] = "fare_id,price,currency_type\nONE1,100,JPY\nONE2,100,JPY\n"
+                               "ONE3,100,JPY\nTWO12,150,JPY\nTWO23,150,JPY\nTHREE,200,JPY\n"
+                               "ODD,170,JPY\n";
+    f["fare_rules.txt"] = "fare_id,route_id,origin_id,destination_id,contains_id\n"
+                          "ONE1,R,,,Z1\nONE2,R,,,Z2\nONE3,R,,,Z3\nTWO12,R,,,Z1\nTWO12,R,,,Z2\n"
+                          "TWO23,R,,,Z2\nTWO23,R,,,Z3\nODD,R,,,Z1\nODD,R,,,Z3\n"
+                          "THREE,R,,,Z1\nTHREE,R,,,Z2\nTHREE,R,,,Z3\n";
+    const QString o = out();
+    CommandResult r =
+        gtfs({feed(f), QStringLiteral("--trip"), QStringLiteral("T"), o, QStringLiteral("1")});
+    ASSERT_EQ(r.exitCode, ExitOk) << joined(r);
+    EXPECT_EQ(dumped(file(o, QStringLiteral("1.hy3"))),
+              "停留所1,1,100\n停留所2,2,150,100\n停留所3,2,200,150\n");
+    ASSERT_EQ(r.messages.size(), 1) << joined(r);
+    EXPECT_TRUE(r.messages[0].contains(QStringLiteral("1 fare(s) with contains_id for the zones "
+                                                      "of route \"R\" fit no ride")))
+        << joined(r);
+}
+
 TEST_F(GtfsRulesTest, ARefusalKeepsTheWarningsBeforeIt)
 {
     GtfsFiles f = lineFeed(3, [](int, int) { return 200; });
+    // A fare for Z1 and Z3 together, which no ride of the line enters without Z2.
     f["fare_rules.txt"] = "fare_id,route_id,origin_id,destination_id,contains_id\n"
-                          "F200,R,Z1,Z2,\nF200,R,Z2,Z3,\nF200,R,,,Z2\n";
+                          "F200,R,Z1,Z2,\nF200,R,Z2,Z3,\nF200,R,,,Z1\nF200,R,,,Z3\n";
     const QString contains = feed(f);
     const CommandResult r =
         gtfs({contains, QStringLiteral("--trip"), QStringLiteral("T"), out(), QStringLiteral("1")});
     EXPECT_EQ(r.exitCode, ExitBadInput);
     ASSERT_EQ(r.messages.size(), 2) << joined(r);
-    EXPECT_EQ(r.messages[0], contains + QStringLiteral("/fare_rules.txt:4: warning: 1 rule(s) with "
-                                                       "contains_id for route \"R\" are ignored; "
-                                                       "only origin and destination zones are "
-                                                       "used"));
+    EXPECT_EQ(r.messages[0], contains + QStringLiteral("/fare_rules.txt:4: warning: 1 fare(s) with "
+                                                       "contains_id for the zones of route \"R\" "
+                                                       "fit no ride of trip \"T\": such a fare "
+                                                       "applies to a ride through exactly its "
+                                                       "zones"));
     EXPECT_TRUE(r.messages[1].contains(QStringLiteral("no fare for route \"R\" from zone \"Z1\"")))
         << joined(r);
 }
