@@ -1,0 +1,148 @@
+// The console driven from the keyboard alone, on the real executable, bare
+// and under openbox: a route keyed on the numeric keypad, the lamp test,
+// stepping, the night fare and display clear, each key through its button.
+#include "X11Harness.h"
+
+#include "core/Colour.h"
+
+#include "FareFixture.h"
+#include "PanelScreen.h"
+
+#include <QTemporaryDir>
+#include <X11/keysym.h>
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace panelscreen;
+
+const QString kPanelTitle = QStringLiteral("ミルテ - 型番:Vanta_000");
+const QString kCtlTitle = QStringLiteral("集中操作盤");
+const QRgb kLit = argbFromColorref(0x72D2F8);
+
+QImage lampMask()
+{
+    Q_Degit cell;
+    cell.setDegitSize(2);
+    cell.setDegitStyle(1);
+    cell.ResetDegit(true);
+    return litMask(cell.grab().toImage().convertToFormat(QImage::Format_RGB32),
+                   argbFromColorref(cell.DegitForeColor()));
+}
+
+int litPixels(const QImage& image)
+{
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            n += image.pixel(x, y) == kLit;
+    return n;
+}
+
+class KeyboardE2e : public ::testing::TestWithParam<Desktop>
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(data.isValid());
+        for (int r = 1; r <= 3; ++r) {
+            StopRecord s = stop(QStringLiteral("停留所%1").arg(r), static_cast<int16_t>(r));
+            for (int k = 1; k <= 24; ++k)
+                s.Fare[static_cast<size_t>(k - 1)] = static_cast<int16_t>(100 * r + 10 * k);
+            route.push_back(s);
+        }
+        ASSERT_TRUE(writeBytes(data.filePath(QStringLiteral("27.hy3")), writeFareFile(route)));
+        ASSERT_TRUE(session.ok());
+        x = &session.x();
+        program = std::make_unique<ProgramUnderTest>(session.display(), data.path());
+        ASSERT_TRUE(program->started());
+        const auto panel = x->waitForWindow(kPanelTitle);
+        const auto ctl = x->waitForWindow(kCtlTitle);
+        ASSERT_TRUE(panel && ctl);
+        panelWindow = *panel;
+        ctlWindow = *ctl;
+        waitUntil([] { return false; }, std::chrono::milliseconds(800));
+    }
+
+    void key(unsigned long keysym)
+    {
+        x->pressKey(ctlWindow, keysym);
+        waitUntil([] { return false; }, std::chrono::milliseconds(100));
+    }
+
+    QImage cell(int k) { return x->grab(x->geometry(panelWindow)).copy(cellRect(k)); }
+
+    // Waits until every cell shows the fares of row (1-based), times factor.
+    bool showsRow(int row, int factor, QString& why)
+    {
+        return waitUntil(
+            [&] {
+                const QImage panel = x->grab(x->geometry(panelWindow));
+                for (int k = 1; k <= 24; ++k) {
+                    const int fare = factor * route[static_cast<size_t>(row - 1)].fare(k);
+                    if (litMask(panel.copy(cellRect(k)), kLit) != referenceMask(fare)) {
+                        why = QStringLiteral("cell %1 does not show %2").arg(k).arg(fare);
+                        return false;
+                    }
+                }
+                return true;
+            },
+            std::chrono::seconds(10));
+    }
+
+    QTemporaryDir data;
+    std::vector<StopRecord> route;
+    DesktopSession session{GetParam()};
+    X11Client* x = nullptr;
+    std::unique_ptr<ProgramUnderTest> program;
+    XWindowId panelWindow = 0;
+    XWindowId ctlWindow = 0;
+};
+
+TEST_P(KeyboardE2e, ARouteKeyedStepsWithNightFareAndClearsFromTheKeyboard)
+{
+    // The keypad's digits, with Num Lock on as a driver has it.
+    key(XK_Num_Lock);
+    key(XK_KP_Divide); // 系統
+    key(XK_KP_2);
+    key(XK_7); // the main keyboard's digits too
+    key(XK_KP_Multiply); // 区間
+    key(XK_KP_1);
+    key(XK_KP_Enter); // リセット
+
+    // The lamp test lights every segment of every cell.
+    const QImage lamp = lampMask();
+    EXPECT_TRUE(waitUntil([&] { return litMask(cell(1), kLit) == lamp &&
+                                       litMask(cell(24), kLit) == lamp; },
+                          std::chrono::seconds(3)))
+        << "no lamp test";
+    QString why;
+    ASSERT_TRUE(showsRow(1, 1, why)) << "route 27 did not show: " << why.toStdString();
+
+    key(XK_KP_Add); // データ送り
+    EXPECT_TRUE(showsRow(2, 1, why)) << "forward: " << why.toStdString();
+
+    key(XK_n); // 深夜料金, shown from the next stop displayed
+    key(XK_KP_Subtract); // データ戻し
+    EXPECT_TRUE(showsRow(1, 2, why)) << "back at night: " << why.toStdString();
+
+    key(XK_Delete); // 表示消去
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            for (int k = 1; k <= 24; ++k)
+                if (litPixels(cell(k)) > 0)
+                    return false;
+            return true;
+        },
+        std::chrono::seconds(5)))
+        << "display clear left lit segments";
+    // Locked while clear: stepping's key does nothing.
+    key(XK_KP_Add);
+    key(XK_KP_Decimal); // the keypad's . (Del): display clear off again, the same stop back
+    EXPECT_TRUE(showsRow(1, 2, why)) << "display clear off: " << why.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Desktops, KeyboardE2e, ::testing::Values(Desktop::Bare, Desktop::Openbox),
+                         [](const auto& info) { return std::string(desktopName(info.param)); });
+
+} // namespace
