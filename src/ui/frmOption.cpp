@@ -4,6 +4,7 @@
 #include "text/Sjis.h"
 #include "ui/DialogControls.h"
 #include "ui/OptionBinding.h"
+#include "ui/OptionDialogControls.h"
 #include "ui/SetProp.h"
 #include "widgets/Q_Degit.h"
 
@@ -28,31 +29,6 @@
 
 namespace {
 
-enum class Kind
-{
-    Frame,
-    Label,
-    TextBox,
-    Button,
-    PageButton,
-    TickBox,
-    ChoiceButton,
-    List,
-    ColourButton,
-    DigitCell,
-    ListBox,
-    NotesBox,
-};
-
-struct ControlRow
-{
-    const char* name;
-    const char* parent; // "frmOption" for the window itself
-    Kind kind;
-    QString caption;
-    QRect place; // in the parent's client area
-};
-
 QString t(const char* utf8)
 {
     return QString::fromUtf8(utf8);
@@ -70,218 +46,73 @@ QString fw(int n)
     return QString(n, QChar(0x3000));
 }
 
-// Every control in creation order, which is also the stacking order: a
-// control that lies over another (a tick box on a frame's edge, a list in a
-// caption's blank, a caption over its highlight bar) comes after it.
-// clang-format off
-std::vector<ControlRow> controlTable()
+using optiondialog::Kind;
+using optiondialog::WidgetOf;
+
+template <Kind K> typename WidgetOf<K>::type* createControl(const QString& caption, QWidget* parent)
 {
-    using K = Kind;
-    std::vector<ControlRow> c = {
-        // The pages, one above the other, and the page buttons.
-        {"Frame1_0", "frmOption", K::Frame, t("運賃データと放送用データ"), {97, 5, 533, 333}},
-        {"Frame1_1", "frmOption", K::Frame, t("パネルと整理券番号表示"), {97, 5, 533, 333}},
-        {"Frame1_2", "frmOption", K::Frame, t("デジタル部品と情報用数字"), {97, 5, 533, 333}},
-        {"Frame1_3", "frmOption", K::Frame, t("停名の設定"), {97, 5, 533, 333}},
-        {"Frame1_4", "frmOption", K::Frame, t("サウンド（鳴らさなくてもいい項目にはファイル名を入れないで下さい）"), {97, 5, 533, 333}},
-        {"Frame1_5", "frmOption", K::Frame, t("整理券プレビュー"), {97, 5, 533, 333}},
-        {"Option1_0", "frmOption", K::PageButton, t("運賃データと") + fw(1) + t("放送用データ"), {6, 3, 83, 56}},
-        {"Option1_1", "frmOption", K::PageButton, t("パネルと整理券番号表示"), {6, 60, 83, 56}},
-        {"Option1_2", "frmOption", K::PageButton, t("デジタル部品と情報用数字"), {6, 116, 83, 56}},
-        {"Option1_3", "frmOption", K::PageButton, t("停名の設定"), {6, 172, 83, 56}},
-        {"Option1_4", "frmOption", K::PageButton, t("サウンド"), {6, 228, 83, 56}},
-        {"Option1_5", "frmOption", K::PageButton, fw(2) + t("整理券") + fw(3) + t("プレビュー"), {6, 284, 83, 56}},
-        {"Command4", "frmOption", K::Button, t("OK"), {533, 343, 92, 25}},
-
-        // Page 0: the data folders.
-        {"Label3_0", "Frame1_0", K::Label, t("運賃データ(*.hy3)のあるフォルダー："), {18, 33, 190, 20}},
-        {"Text2_0", "Frame1_0", K::TextBox, {}, {31, 53, 443, 21}},
-        {"Command3_0", "Frame1_0", K::Button, t("..."), {476, 52, 49, 24}},
-        {"Command10_0", "Frame1_0", K::Button, t("上記運賃データの場所をエクスプローラで開く"), {33, 80, 295, 26}},
-        {"Label3_1", "Frame1_0", K::Label, t("放送用データ(*****Tp.csv)のあるフォルダー："), {19, 125, 251, 20}},
-        {"Text2_1", "Frame1_0", K::TextBox, {}, {32, 142, 443, 21}},
-        {"Command3_1", "Frame1_0", K::Button, t("..."), {477, 141, 49, 24}},
-        {"Command10_1", "Frame1_0", K::Button, t("上記放送用データの場所をエクスプローラで開く"), {35, 169, 295, 26}},
-
-        // Page 1: ticket numbers and panel pictures.
-        {"Frame3", "Frame1_1", K::Frame, {}, {9, 20, 233, 259}},
-        {"Check1", "Frame1_1", K::TickBox, t("整理券番号自動表示機能を使用"), {19, 21, 189, 14}},
-        {"Label15", "Frame3", K::Label, t("※ユーザーパネルに直接番号をデザインしている場合には上記チェックをOFFにしてください。"), {7, 20, 217, 38}},
-        {"Label4_1", "Frame3", K::Label, t("整理券番号のバックライトカラー(文字色)"), {10, 66, 210, 17}},
-        {"Label4_2", "Frame3", K::Label, t("OFF："), {17, 84, 32, 17}},
-        {"Label4_3", "Frame3", K::Label, t("ON1："), {83, 85, 32, 17}},
-        {"Label4_4", "Frame3", K::Label, t("ON2："), {154, 85, 32, 17}},
-        {"Command5_0", "Frame3", K::ColourButton, {}, {11, 97, 64, 18}},
-        {"Command5_1", "Frame3", K::ColourButton, {}, {81, 97, 64, 18}},
-        {"Command5_2", "Frame3", K::ColourButton, {}, {150, 97, 64, 18}},
-        {"Label4_5", "Frame3", K::Label, t("整理券番号表示設定"), {7, 123, 131, 15}},
-        {"Combo2", "Frame3", K::List, {}, {9, 142, 218, 20}},
-        {"Check2", "Frame3", K::TickBox, t("数字が1桁の番号は頭に0を付け足す"), {11, 178, 214, 14}},
-        {"Frame4", "Frame1_1", K::Frame, t("本体パネル"), {248, 19, 279, 260}},
-        {"Option3_0", "Frame4", K::ChoiceButton, t("内蔵しているパネルを自動で割り当てる"), {14, 15, 228, 13}},
-        {"Option3_1", "Frame4", K::ChoiceButton, t("個別に設定する"), {14, 34, 104, 13}},
-        {"Frame6_0", "Frame4", K::Frame, t("バックライトOFF時の画像："), {10, 56, 261, 59}},
-        {"Option3_7", "Frame6_0", K::ChoiceButton, t("内蔵"), {15, 15, 68, 13}},
-        {"Option3_6", "Frame6_0", K::ChoiceButton, t("ユーザーパネル"), {109, 15, 104, 13}},
-        {"txtSelectPanel_0", "Frame6_0", K::TextBox, {}, {7, 32, 215, 19}},
-        {"Command6_0", "Frame6_0", K::Button, t("..."), {227, 31, 28, 20}},
-        {"Frame6_1", "Frame4", K::Frame, t("ON1の画像："), {10, 121, 261, 63}},
-        {"Option3_3", "Frame6_1", K::ChoiceButton, t("内蔵"), {16, 18, 52, 13}},
-        {"Option3_2", "Frame6_1", K::ChoiceButton, t("ユーザーパネル"), {110, 18, 104, 13}},
-        {"txtSelectPanel_1", "Frame6_1", K::TextBox, {}, {7, 34, 217, 19}},
-        {"Command6_1", "Frame6_1", K::Button, t("..."), {228, 33, 28, 20}},
-        {"Frame6_2", "Frame4", K::Frame, t("ON2の画像："), {10, 192, 262, 60}},
-        {"Option3_4", "Frame6_2", K::ChoiceButton, t("内蔵"), {17, 16, 52, 13}},
-        {"Option3_5", "Frame6_2", K::ChoiceButton, t("ユーザーパネル"), {110, 15, 125, 13}},
-        {"txtSelectPanel_2", "Frame6_2", K::TextBox, {}, {7, 32, 216, 19}},
-        {"Command6_2", "Frame6_2", K::Button, t("..."), {227, 32, 28, 20}},
-        {"Label12", "Frame1_1", K::Label, {}, {28, 287, 336, 13}},
-        {"Label5_1", "Frame1_1", K::Label, t("※ユーザーパネルには、現在の機種に対応の画像をご使用ください。大きいパネルの場合、はみ出た部分（右・下）が切り取られます。逆に小さいパネルの場合は左上から表示され、余白部分はグレーになりますのでご注意ください。"), {18, 288, 498, 35}},
-
-        // Page 2: digit colours and the info numbers.
-        {"Frame5_0", "Frame1_2", K::Frame, t("デジタル部品の背景色と文字色（時計つきの場合はこの部分も同色となります）"), {10, 19, 514, 55}},
-        {"Label6_0", "Frame5_0", K::Label, t("背景色："), {5, 30, 45, 15}},
-        {"Command8_0", "Frame5_0", K::ColourButton, {}, {47, 26, 65, 19}},
-        {"Label6_1", "Frame5_0", K::Label, t("未発光時の文字色："), {116, 31, 105, 15}},
-        {"Command8_1", "Frame5_0", K::ColourButton, {}, {218, 25, 65, 19}},
-        {"Label6_2", "Frame5_0", K::Label, t("発光時の文字色："), {289, 31, 92, 15}},
-        {"Command8_2", "Frame5_0", K::ColourButton, {}, {380, 27, 65, 19}},
-        {"Label6_3", "Frame5_0", K::Label, t("プレビュー"), {452, 11, 57, 15}},
-        {"Q_Degit1", "Frame5_0", K::DigitCell, {}, {453, 26, 52, 20}},
-        {"Frame5_1", "Frame1_2", K::Frame, t("情報用数字の設定"), {10, 83, 517, 204}},
-        {"Check3_0", "Frame5_1", K::TickBox, t("停留所の順番（区間・個数）を、") + fw(6) + sp(2) + t("コマ目に表示する。"), {19, 29, 340, 19}},
-        {"Combo4_0", "Frame5_1", K::List, {}, {191, 27, 55, 20}},
-        {"Check3_4", "Frame5_1", K::TickBox, t("0から数える"), {373, 30, 83, 19}},
-        {"Check3_1", "Frame5_1", K::TickBox, t("整理券番号を、") + sp(2) + fw(6) + t("コマ目に表示する。"), {19, 61, 294, 19}},
-        {"Combo4_1", "Frame5_1", K::List, {}, {113, 60, 55, 20}},
-        {"Check3_2", "Frame5_1", K::TickBox, t("系統番号を、") + sp(2) + fw(6) + t("コマ目に表示する。"), {19, 92, 294, 19}},
-        {"Combo4_2", "Frame5_1", K::List, {}, {102, 92, 55, 20}},
-        {"Check3_3", "Frame5_1", K::TickBox, t("データの") + fw(3) + sp(2) + fw(5) + t("列目の値を、") + sp(2) + fw(6) + t("コマ目に表示する。"), {19, 126, 361, 19}},
-        {"Combo4_4", "Frame5_1", K::List, {}, {94, 125, 55, 20}},
-        {"Combo4_3", "Frame5_1", K::List, {}, {218, 124, 55, 20}},
-        {"Label7", "Frame5_1", K::Label, t("デジタル数字の桁ずらし、ゼロ埋めの設定は各部品をダブルクリックして設定してください。また、これら情報用数字は運賃の表示よりも優先されます。"), {18, 167, 455, 26}},
-
-        // Page 3: the stop-name strip.
-        {"Label8_0", "Frame1_3", K::Label, t("背景色："), {23, 27, 48, 16}},
-        {"Command9_0", "Frame1_3", K::ColourButton, {}, {67, 23, 85, 20}},
-        {"Label8_1", "Frame1_3", K::Label, t("文字色："), {164, 26, 48, 16}},
-        {"Command9_1", "Frame1_3", K::ColourButton, {}, {209, 22, 85, 20}},
-        {"Label9", "Frame1_3", K::Label, t("フォントオプション："), {25, 67, 95, 17}},
-        {"Combo3", "Frame1_3", K::List, {}, {127, 64, 251, 20}},
-        {"Check4", "Frame1_3", K::TickBox, t("太字（表示の不具合はサポート対象外）"), {135, 93, 240, 14}},
-
-        // Page 4: sounds, with the step and the pre-announcement sub-pages.
-        {"Label1_0", "Frame1_4", K::Label, t("系統設定時のサウンド："), {15, 21, 121, 18}},
-        {"txtSelectSound_0", "Frame1_4", K::TextBox, {}, {138, 19, 359, 19}},
-        {"cmdSelectSound_0", "Frame1_4", K::Button, t("..."), {500, 18, 29, 22}},
-        {"Label1_1", "Frame1_4", K::Label, t("リセット時のサウンド："), {17, 48, 121, 18}},
-        {"txtSelectSound_1", "Frame1_4", K::TextBox, {}, {138, 45, 359, 19}},
-        {"cmdSelectSound_1", "Frame1_4", K::Button, t("..."), {500, 44, 29, 22}},
-        {"Option5_1", "Frame1_4", K::PageButton, t("送り・戻し時のサウンド..."), {14, 72, 177, 25}},
-        {"Option5_0", "Frame1_4", K::PageButton, t("放送前のサウンド..."), {191, 72, 177, 25}},
-        {"Frame2_1", "Frame1_4", K::Frame, t("送り・戻し時のサウンド"), {12, 102, 515, 195}},
-        {"Frame8", "Frame2_1", K::Frame, t("再生方法"), {11, 15, 492, 44}},
-        {"Option6_0", "Frame8", K::ChoiceButton, t("同期再生(サウンドが完全に再生された後で運賃切り替え)"), {12, 14, 246, 27}},
-        {"Option6_1", "Frame8", K::ChoiceButton, t("非同期再生(サウンドを再生しながら運賃切り替え)"), {271, 14, 208, 26}},
-        {"Option2_0", "Frame2_1", K::ChoiceButton, t("常に右記のサウンドを鳴らす"), {11, 68, 168, 14}},
-        {"txtSelectSound_7", "Frame2_1", K::TextBox, {}, {175, 63, 305, 19}},
-        {"cmdSelectSound_7", "Frame2_1", K::Button, t("..."), {482, 62, 29, 22}},
-        {"Option2_1", "Frame2_1", K::ChoiceButton, t("運賃データ(*.hy3)の特定の列のデータから判断して、以下の指定したサウンドを鳴らす（指定した列のデータの内容が1～3以外の場合はサウンドは鳴りません）"), {11, 85, 489, 30}},
-        {"Label1_2", "Frame2_1", K::Label, t("運賃データの") + sp(24) + fw(9) + t("列目") + sp(21) + t("のデータが、"), {11, 120, 88, 65}},
-        {"Combo1", "Frame2_1", K::List, {}, {16, 141, 56, 20}},
-        {"Label1_3", "Frame2_1", K::Label, t("「1」の場合"), {107, 121, 58, 18}},
-        {"txtSelectSound_8", "Frame2_1", K::TextBox, {}, {167, 118, 309, 19}},
-        {"cmdSelectSound_8", "Frame2_1", K::Button, t("..."), {479, 117, 29, 22}},
-        {"Label1_4", "Frame2_1", K::Label, t("「2」の場合"), {107, 146, 58, 18}},
-        {"txtSelectSound_9", "Frame2_1", K::TextBox, {}, {167, 143, 309, 19}},
-        {"cmdSelectSound_9", "Frame2_1", K::Button, t("..."), {479, 142, 29, 22}},
-        {"Label1_5", "Frame2_1", K::Label, t("「3」の場合"), {107, 170, 58, 18}},
-        {"txtSelectSound_10", "Frame2_1", K::TextBox, {}, {167, 168, 309, 19}},
-        {"cmdSelectSound_10", "Frame2_1", K::Button, t("..."), {479, 167, 29, 22}},
-        {"Frame2_0", "Frame1_4", K::Frame, t("放送前のサウンド：※音声合成放送機能が有効でない場合は以下の設定は意味を持ちません。"), {12, 102, 515, 195}},
-        {"Frame9", "Frame2_0", K::Frame, t("再生方法"), {17, 16, 486, 48}},
-        {"Option7_0", "Frame9", K::ChoiceButton, t("同期再生(サウンドが完全に再生された後で放送開始)"), {13, 15, 240, 27}},
-        {"Option7_1", "Frame9", K::ChoiceButton, t("非同期再生(サウンドを再生しながら放送開始)"), {267, 15, 209, 28}},
-        {"Option2_2", "Frame2_0", K::ChoiceButton, t("常に右記のサウンドを鳴らす"), {8, 73, 168, 14}},
-        {"txtSelectSound_3", "Frame2_0", K::TextBox, {}, {172, 68, 305, 19}},
-        {"cmdSelectSound_3", "Frame2_0", K::Button, t("..."), {479, 67, 29, 22}},
-        {"Option2_3", "Frame2_0", K::ChoiceButton, t("放送データ(*.Tp.csv)内のフラグから判断して、以下の指定したサウンドを鳴らす（フラグの内容が1～3以外の場合はサウンドは鳴りません）"), {8, 93, 494, 25}},
-        {"Label1_9", "Frame2_0", K::Label, t("「1」の場合"), {7, 127, 58, 18}},
-        {"txtSelectSound_4", "Frame2_0", K::TextBox, {}, {67, 123, 409, 19}},
-        {"cmdSelectSound_4", "Frame2_0", K::Button, t("..."), {479, 122, 29, 22}},
-        {"Label1_10", "Frame2_0", K::Label, t("「2」の場合"), {7, 149, 58, 18}},
-        {"txtSelectSound_5", "Frame2_0", K::TextBox, {}, {67, 145, 409, 19}},
-        {"cmdSelectSound_5", "Frame2_0", K::Button, t("..."), {479, 144, 29, 22}},
-        {"Label1_11", "Frame2_0", K::Label, t("「3」の場合"), {7, 171, 58, 18}},
-        {"txtSelectSound_6", "Frame2_0", K::TextBox, {}, {67, 168, 409, 19}},
-        {"cmdSelectSound_6", "Frame2_0", K::Button, t("..."), {479, 167, 29, 22}},
-        {"Label1_7", "Frame1_4", K::Label, t("「放送前のサウンド」再生時は、停名のスクロールが停止することがありますので、あらかじめご了承ください。"), {17, 300, 416, 30}},
-
-        // Page 5: the ticket preview.
-        {"chkUseSeiriPrev", "Frame1_5", K::TickBox, t("整理券プレビュー機能を使用する"), {22, 15, 214, 19}},
-        {"Frame10", "Frame1_5", K::Frame, t("整理券プラグイン設定"), {10, 36, 516, 176}},
-        {"Label2", "Frame10", K::Label, t("整理券プラグイン（整理券プレビューを使用しない場合は、何も入れないでください）："), {14, 18, 423, 14}},
-        {"txtSeiriPlgDir", "Frame10", K::TextBox, {}, {15, 31, 415, 20}},
-        {"Command1", "Frame10", K::Button, t("..."), {431, 31, 35, 20}},
-        {"Command11", "Frame10", K::Button, {}, {469, 31, 35, 20}},
-        {"Label11", "Frame10", K::Label, t("上記プラグインのプロパティ："), {13, 54, 182, 14}},
-        {"List1", "Frame10", K::ListBox, {}, {6, 68, 301, 100}},
-        {"Label13", "Frame10", K::Label, t("上記プラグインの特記事項："), {311, 54, 188, 14}},
-        {"txtPlginComment", "Frame10", K::NotesBox, {}, {311, 67, 197, 101}},
-        {"Frame7", "Frame1_5", K::Frame, t("日付の設定（整理券プラグインが日付の印字をサポートしているときに有効）"), {10, 219, 516, 109}},
-        {"Option4_0", "Frame7", K::ChoiceButton, t("システムの日付を使用（整理券印字と同時に日付を更新、デフォルト）"), {16, 16, 390, 16}},
-        {"Option4_1", "Frame7", K::ChoiceButton, t("システムの日付を使用（系統設定した時点の日付を保持）"), {16, 37, 377, 16}},
-        {"Label14", "Frame7", K::Label, t("系統設定した際の日付が保持され、日付が途中で変わっても次回系統設定するまで整理券の日付変更を行いません。"), {36, 54, 463, 25}},
-        {"Option4_2", "Frame7", K::ChoiceButton, t("右記の日付に固定"), {16, 85, 133, 16}},
-        {"Label10", "Frame7", K::Label, {}, {149, 84, 89, 19}},
-        {"Command7", "Frame7", K::Button, t("日付選択..."), {242, 83, 78, 21}},
-    };
-    return c;
-}
-// clang-format on
-
-QWidget* createControl(Kind kind, const QString& caption, QWidget* parent)
-{
-    switch (kind) {
-    case Kind::Frame:
-        return new Frame(caption, parent);
-    case Kind::Label: {
+    using W = typename WidgetOf<K>::type;
+    if constexpr (K == Kind::Label) {
         // Labels wrap at their width and start at their top.
-        auto* l = new CaptionLabel(caption, parent);
+        auto* l = new W(caption, parent);
         l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         return l;
-    }
-    case Kind::TextBox:
-        return new QLineEdit(parent);
-    case Kind::Button:
-    case Kind::PageButton: {
-        QPushButton* b = kind == Kind::Button ? new QPushButton(caption, parent)
-                                              : new CaptionButton(caption, parent);
+    } else if constexpr (K == Kind::Button || K == Kind::PageButton) {
+        auto* b = new W(caption, parent);
         // Enter in a text box presses nothing.
         b->setAutoDefault(false);
-        b->setCheckable(kind == Kind::PageButton);
+        b->setCheckable(K == Kind::PageButton);
         return b;
-    }
-    case Kind::TickBox:
-        return new TickBox(caption, parent);
-    case Kind::ChoiceButton:
-        return new ChoiceButton(caption, parent);
-    case Kind::List:
-        return new QComboBox(parent);
-    case Kind::ColourButton: {
-        auto* b = new ColourButton(parent);
+    } else if constexpr (K == Kind::ColourButton) {
+        auto* b = new W(parent);
         b->setAutoDefault(false);
         return b;
+    } else if constexpr (K == Kind::Frame || K == Kind::TickBox || K == Kind::ChoiceButton) {
+        return new W(caption, parent);
+    } else {
+        (void)caption;
+        return new W(parent);
     }
-    case Kind::DigitCell:
-        return new Q_Degit(parent);
-    case Kind::ListBox:
-        return new QListWidget(parent);
-    case Kind::NotesBox:
-        return new QPlainTextEdit(parent);
-    }
-    return nullptr;
 }
+
+// Every row's parent is the window or a row above it, so that it exists when
+// the row is built.
+constexpr std::string_view kNames[] = {
+#define VANTA_OPTION_DIALOG_NAME(name, parent, kind, caption, x, y, w, h) #name,
+    VANTA_OPTION_DIALOG_CONTROLS(VANTA_OPTION_DIALOG_NAME)
+#undef VANTA_OPTION_DIALOG_NAME
+};
+constexpr std::string_view kParents[] = {
+#define VANTA_OPTION_DIALOG_PARENT(name, parent, kind, caption, x, y, w, h) #parent,
+    VANTA_OPTION_DIALOG_CONTROLS(VANTA_OPTION_DIALOG_PARENT)
+#undef VANTA_OPTION_DIALOG_PARENT
+};
+constexpr bool parentsComeFirst()
+{
+    for (size_t row = 0; row < std::size(kNames); ++row) {
+        bool found = kParents[row] == "frmOption";
+        for (size_t above = 0; above < row && !found; ++above)
+            found = kNames[above] == kParents[row];
+        if (!found)
+            return false;
+    }
+    return true;
+}
+static_assert(parentsComeFirst(), "a control's parent must come before it in the table");
+
+// Every option's control in the catalogue is one of the table's.
+constexpr bool everyOptionHasItsControl()
+{
+    for (const OptionTraits& o : kOptionTraits) {
+        bool found = false;
+        for (std::string_view name : kNames)
+            found = found || name == o.control;
+        if (!found)
+            return false;
+    }
+    return true;
+}
+static_assert(everyOptionHasItsControl(), "an option names a control the dialog does not have");
 
 void setBackground(QWidget* w, QColor colour, QPalette::ColorRole role = QPalette::Window)
 {
@@ -299,11 +130,6 @@ Opt optionOf(const QString& controlName)
             QLatin1String(o.control.data(), static_cast<qsizetype>(o.control.size())))
             return o.id;
     throw std::logic_error("options dialog: " + controlName.toStdString() + " shows no option");
-}
-
-QString indexed(const char* name, int index)
-{
-    return QStringLiteral("%1_%2").arg(QLatin1String(name)).arg(index);
 }
 
 // A picker's filter: description NUL pattern NUL for each pair, then one more NUL.
@@ -359,68 +185,58 @@ frmOption::frmOption(const Services& s, QWidget* parent)
 
 frmOption::~frmOption() = default;
 
-template <class T> T* frmOption::control(const QString& name) const
-{
-    auto* w = qobject_cast<T*>(m_controls.value(name));
-    Q_ASSERT_X(w, "frmOption", qPrintable(name));
-    return w;
-}
-
 void frmOption::buildControls()
 {
-    m_controls.insert(objectName(), this);
-    for (const ControlRow& c : controlTable()) {
-        QWidget* parent = m_controls.value(QLatin1String(c.parent));
-        Q_ASSERT_X(parent, "frmOption", c.parent);
-        QWidget* w = createControl(c.kind, c.caption, parent);
-        w->setObjectName(QLatin1String(c.name));
-        w->setGeometry(c.place);
-        m_controls.insert(w->objectName(), w);
-    }
+    m_c.frmOption = this;
+#define VANTA_OPTION_DIALOG_BUILD(name, parent, kind, caption, x, y, w, h)                         \
+    m_c.name = createControl<Kind::kind>(caption, m_c.parent);                                     \
+    m_c.name->setObjectName(QStringLiteral(#name));                                                \
+    m_c.name->setGeometry(x, y, w, h);
+    VANTA_OPTION_DIALOG_CONTROLS(VANTA_OPTION_DIALOG_BUILD)
+#undef VANTA_OPTION_DIALOG_BUILD
 
     // Controls without a caption of their own are named, for screen readers,
     // by the caption that stands for them.
-    const std::pair<const char*, const char*> namedBy[] = {
-        {"Text2_0", "Label3_0"},
-        {"Text2_1", "Label3_1"},
-        {"Command5_0", "Label4_2"},
-        {"Command5_1", "Label4_3"},
-        {"Command5_2", "Label4_4"},
-        {"Combo2", "Label4_5"},
-        {"txtSelectPanel_0", "Frame6_0"},
-        {"txtSelectPanel_1", "Frame6_1"},
-        {"txtSelectPanel_2", "Frame6_2"},
-        {"Command8_0", "Label6_0"},
-        {"Command8_1", "Label6_1"},
-        {"Command8_2", "Label6_2"},
-        {"Combo4_0", "Check3_0"},
-        {"Combo4_1", "Check3_1"},
-        {"Combo4_2", "Check3_2"},
-        {"Combo4_3", "Check3_3"},
-        {"Combo4_4", "Check3_3"},
-        {"Command9_0", "Label8_0"},
-        {"Command9_1", "Label8_1"},
-        {"Combo3", "Label9"},
-        {"txtSelectSound_0", "Label1_0"},
-        {"txtSelectSound_1", "Label1_1"},
-        {"txtSelectSound_7", "Option2_0"},
-        {"Combo1", "Label1_2"},
-        {"txtSelectSound_8", "Label1_3"},
-        {"txtSelectSound_9", "Label1_4"},
-        {"txtSelectSound_10", "Label1_5"},
-        {"txtSelectSound_3", "Option2_2"},
-        {"txtSelectSound_4", "Label1_9"},
-        {"txtSelectSound_5", "Label1_10"},
-        {"txtSelectSound_6", "Label1_11"},
-        {"txtSeiriPlgDir", "Label2"},
-        {"List1", "Label11"},
-        {"txtPlginComment", "Label13"},
-        {"Label10", "Option4_2"},
+    const std::pair<QWidget*, QWidget*> namedBy[] = {
+        {m_c.Text2_0, m_c.Label3_0},
+        {m_c.Text2_1, m_c.Label3_1},
+        {m_c.Command5_0, m_c.Label4_2},
+        {m_c.Command5_1, m_c.Label4_3},
+        {m_c.Command5_2, m_c.Label4_4},
+        {m_c.Combo2, m_c.Label4_5},
+        {m_c.txtSelectPanel_0, m_c.Frame6_0},
+        {m_c.txtSelectPanel_1, m_c.Frame6_1},
+        {m_c.txtSelectPanel_2, m_c.Frame6_2},
+        {m_c.Command8_0, m_c.Label6_0},
+        {m_c.Command8_1, m_c.Label6_1},
+        {m_c.Command8_2, m_c.Label6_2},
+        {m_c.Combo4_0, m_c.Check3_0},
+        {m_c.Combo4_1, m_c.Check3_1},
+        {m_c.Combo4_2, m_c.Check3_2},
+        {m_c.Combo4_3, m_c.Check3_3},
+        {m_c.Combo4_4, m_c.Check3_3},
+        {m_c.Command9_0, m_c.Label8_0},
+        {m_c.Command9_1, m_c.Label8_1},
+        {m_c.Combo3, m_c.Label9},
+        {m_c.txtSelectSound_0, m_c.Label1_0},
+        {m_c.txtSelectSound_1, m_c.Label1_1},
+        {m_c.txtSelectSound_7, m_c.Option2_0},
+        {m_c.Combo1, m_c.Label1_2},
+        {m_c.txtSelectSound_8, m_c.Label1_3},
+        {m_c.txtSelectSound_9, m_c.Label1_4},
+        {m_c.txtSelectSound_10, m_c.Label1_5},
+        {m_c.txtSelectSound_3, m_c.Option2_2},
+        {m_c.txtSelectSound_4, m_c.Label1_9},
+        {m_c.txtSelectSound_5, m_c.Label1_10},
+        {m_c.txtSelectSound_6, m_c.Label1_11},
+        {m_c.txtSeiriPlgDir, m_c.Label2},
+        {m_c.List1, m_c.Label11},
+        {m_c.txtPlginComment, m_c.Label13},
+        {m_c.Label10, m_c.Option4_2},
         // Its caption is the tick box lying on its edge.
-        {"Frame3", "Check1"},
+        {m_c.Frame3, m_c.Check1},
     };
-    for (const auto& [name, by] : namedBy) {
-        QWidget* source = control(QLatin1String(by));
+    for (const auto& [named, source] : namedBy) {
         QString caption;
         if (auto* label = qobject_cast<QLabel*>(source))
             caption = label->text();
@@ -428,44 +244,35 @@ void frmOption::buildControls()
             caption = button->text();
         else if (auto* frame = qobject_cast<QGroupBox*>(source))
             caption = frame->title();
-        control(QLatin1String(name))->setAccessibleName(caption.simplified());
+        named->setAccessibleName(caption.simplified());
     }
-    control(QStringLiteral("Command11"))->setAccessibleName(QStringLiteral("クリア"));
+    m_c.Command11->setAccessibleName(QStringLiteral("クリア"));
 
     // The lists lying in the blanks of these captions, in reading order.
-    const auto covers = [this](const char* captioned, std::initializer_list<const char*> lists) {
-        QList<QWidget*> widgets;
-        for (const char* name : lists)
-            widgets.append(control(QLatin1String(name)));
-        if (auto* box = qobject_cast<TickBox*>(control(QLatin1String(captioned))))
-            box->setBlankCovers(widgets);
-        else
-            control<CaptionLabel>(QLatin1String(captioned))->setBlankCovers(widgets);
-    };
-    covers("Check3_0", {"Combo4_0"});
-    covers("Check3_1", {"Combo4_1"});
-    covers("Check3_2", {"Combo4_2"});
-    covers("Check3_3", {"Combo4_4", "Combo4_3"});
-    covers("Label1_2", {"Combo1"});
+    m_c.Check3_0->setBlankCovers({m_c.Combo4_0});
+    m_c.Check3_1->setBlankCovers({m_c.Combo4_1});
+    m_c.Check3_2->setBlankCovers({m_c.Combo4_2});
+    m_c.Check3_3->setBlankCovers({m_c.Combo4_4, m_c.Combo4_3});
+    m_c.Label1_2->setBlankCovers({m_c.Combo1});
 
     // A tick box that stands in for its frame's caption hides the frame's edge.
-    QWidget* check1 = control(QStringLiteral("Check1"));
+    QWidget* check1 = m_c.Check1;
     check1->setBackgroundRole(QPalette::Window); // not its own lighter button colour
     check1->setAutoFillBackground(true);
-    setBackground(control(QStringLiteral("Label12")), QColor(255, 255, 0));
+    setBackground(m_c.Label12, QColor(255, 255, 0));
 
-    auto* date = control<CaptionLabel>(QStringLiteral("Label10"));
+    auto* date = m_c.Label10;
     date->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     date->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
-    auto* notes = control<QPlainTextEdit>(QStringLiteral("txtPlginComment"));
+    auto* notes = m_c.txtPlginComment;
     notes->setReadOnly(true);
     notes->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setBackground(notes, kDialogGrey, QPalette::Base);
 
     // A cross: "r" in the Marlett symbol font, or the multiplication sign
     // where that font is missing.
-    auto* clear = control<QPushButton>(QStringLiteral("Command11"));
+    auto* clear = m_c.Command11;
     if (QFontDatabase::families().contains(QStringLiteral("Marlett"))) {
         clear->setText(QStringLiteral("r"));
         clear->setFont(QFont(QStringLiteral("Marlett")));
@@ -473,15 +280,14 @@ void frmOption::buildControls()
         clear->setText(QStringLiteral("×"));
     }
 
-    m_degit1 = control<Q_Degit>(QStringLiteral("Q_Degit1"));
-    m_degit1->setValue(123);
+    m_c.Q_Degit1->setValue(123);
     applyDigitPreviewColours();
 
     const QStringList fontModes = {QStringLiteral("ゴシック体"), QStringLiteral("明朝体"),
                                    QStringLiteral("漢字はゴシック、それ以外は明朝"),
                                    QStringLiteral("漢字は明朝、それ以外はゴシック"),
                                    QStringLiteral("英数字はゴシック、それ以外は明朝")};
-    auto* combo3 = control<QComboBox>(QStringLiteral("Combo3"));
+    auto* combo3 = m_c.Combo3;
     combo3->addItems(fontModes);
     combo3->setCurrentIndex(-1);
 }
@@ -491,13 +297,13 @@ void frmOption::buildControls()
 // ones this load gives (first entries, today's date in Label10).
 void frmOption::Form_Load()
 {
-    m_degit1->setDegitSize(0);
+    m_c.Q_Degit1->setDegitSize(0);
     for (int i = 1; i <= 24; ++i)
-        for (int k = 0; k < 4; ++k)
-            control<QComboBox>(indexed("Combo4", k))->addItem(QString::number(i));
+        for (QComboBox* cell : {m_c.Combo4_0, m_c.Combo4_1, m_c.Combo4_2, m_c.Combo4_3})
+            cell->addItem(QString::number(i));
     for (int i = 1; i <= 150; ++i) {
-        control<QComboBox>(QStringLiteral("Combo1"))->addItem(QString::number(i));
-        control<QComboBox>(QStringLiteral("Combo4_4"))->addItem(QString::number(i));
+        m_c.Combo1->addItem(QString::number(i));
+        m_c.Combo4_4->addItem(QString::number(i));
     }
     AddComboItem();
 }
@@ -523,7 +329,7 @@ void frmOption::AddComboItem()
         {"(無地)、1,2...", 23},
         {"(無地)、2,3...", 24},
     }};
-    auto* combo = control<QComboBox>(QStringLiteral("Combo2"));
+    auto* combo = m_c.Combo2;
     for (size_t i = 0; i < kEntries.size(); ++i) {
         // The number as printed with its sign position: a space before it.
         QString entry =
@@ -537,72 +343,110 @@ void frmOption::AddComboItem()
 
 void frmOption::connectHandlers()
 {
-    const auto clicked = [this](const QString& name, auto handler) {
-        connect(control<QPushButton>(name), &QPushButton::clicked, this, handler);
+    const auto clicked = [this](QPushButton* button, auto handler) {
+        connect(button, &QPushButton::clicked, this, handler);
     };
 
     auto* pages = new QButtonGroup(this);
     for (int i = 0; i < kPageCount; ++i)
-        pages->addButton(control<QPushButton>(indexed("Option1", i)), i);
+        pages->addButton(pageButtons()[static_cast<size_t>(i)], i);
     connect(pages, &QButtonGroup::idToggled, this, [this](int id, bool on) {
         if (on)
             Option1_Click(id);
     });
     auto* soundPages = new QButtonGroup(this);
-    for (int i = 0; i < 2; ++i)
-        soundPages->addButton(control<QPushButton>(indexed("Option5", i)), i);
+    soundPages->addButton(m_c.Option5_0, 0);
+    soundPages->addButton(m_c.Option5_1, 1);
     connect(soundPages, &QButtonGroup::idToggled, this, [this](int id, bool on) {
         if (on)
             Option5_Click(id);
     });
 
-    clicked(QStringLiteral("Command4"), [this] { Command4_Click(); });
+    clicked(m_c.Command4, [this] { Command4_Click(); });
     // The preview page's buttons belong to the ticket preview.
-    clicked(QStringLiteral("Command1"), [this] { emit Command1_Click(); });
-    clicked(QStringLiteral("Command11"), [this] { emit Command11_Click(); });
-    clicked(QStringLiteral("Command7"), [this] { emit Command7_Click(); });
+    clicked(m_c.Command1, [this] { emit Command1_Click(); });
+    clicked(m_c.Command11, [this] { emit Command11_Click(); });
+    clicked(m_c.Command7, [this] { emit Command7_Click(); });
+    const std::array<QPushButton*, 2> command3{m_c.Command3_0, m_c.Command3_1};
+    const std::array<QPushButton*, 2> command10{m_c.Command10_0, m_c.Command10_1};
     for (int i = 0; i < 2; ++i) {
-        clicked(indexed("Command3", i), [this, i] { Command3_Click(i); });
-        clicked(indexed("Command10", i), [this, i] { Command10_Click(i); });
-        clicked(indexed("Command9", i),
-                [this, i] { GetBtnColor(control<ColourButton>(indexed("Command9", i))); });
+        clicked(command3[static_cast<size_t>(i)], [this, i] { Command3_Click(i); });
+        clicked(command10[static_cast<size_t>(i)], [this, i] { Command10_Click(i); });
     }
-    for (int i = 0; i < 3; ++i) {
-        clicked(indexed("Command5", i),
-                [this, i] { GetBtnColor(control<ColourButton>(indexed("Command5", i))); });
-        clicked(indexed("Command8", i), [this, i] {
-            GetBtnColor(control<ColourButton>(indexed("Command8", i)));
+    // Each colour button picks its own option's colour.
+    for (ColourButton* b :
+         {m_c.Command9_0, m_c.Command9_1, m_c.Command5_0, m_c.Command5_1, m_c.Command5_2})
+        clicked(b, [this, b] { GetBtnColor(b); });
+    for (ColourButton* b : {m_c.Command8_0, m_c.Command8_1, m_c.Command8_2})
+        clicked(b, [this, b] {
+            GetBtnColor(b);
             applyDigitPreviewColours(); // whether or not the colour changed
         });
-        clicked(indexed("Command6", i), [this, i] { Command6_Click(i); });
-    }
-    for (int i : {0, 1, 3, 4, 5, 6, 7, 8, 9, 10})
-        clicked(indexed("cmdSelectSound", i), [this, i] { cmdSelectSound_Click(i); });
+    const std::array<QPushButton*, 3> command6{m_c.Command6_0, m_c.Command6_1, m_c.Command6_2};
+    for (int i = 0; i < 3; ++i)
+        clicked(command6[static_cast<size_t>(i)], [this, i] { Command6_Click(i); });
+    for (const auto& [index, button] : soundButtons())
+        clicked(button, [this, i = index] { cmdSelectSound_Click(i); });
 
     connect(&m_options, &OptionModel::changed, this, &frmOption::optionChanged);
 }
 
+std::array<QPushButton*, frmOption::kPageCount> frmOption::pageButtons() const
+{
+    return {m_c.Option1_0, m_c.Option1_1, m_c.Option1_2,
+            m_c.Option1_3, m_c.Option1_4, m_c.Option1_5};
+}
+
+std::array<std::pair<int, QPushButton*>, 10> frmOption::soundButtons() const
+{
+    // cmdSelectSound(2) does not exist.
+    return {{{0, m_c.cmdSelectSound_0},
+             {1, m_c.cmdSelectSound_1},
+             {3, m_c.cmdSelectSound_3},
+             {4, m_c.cmdSelectSound_4},
+             {5, m_c.cmdSelectSound_5},
+             {6, m_c.cmdSelectSound_6},
+             {7, m_c.cmdSelectSound_7},
+             {8, m_c.cmdSelectSound_8},
+             {9, m_c.cmdSelectSound_9},
+             {10, m_c.cmdSelectSound_10}}};
+}
+
+QLineEdit* frmOption::soundBox(int index) const
+{
+    const std::array<QLineEdit*, 11> boxes{
+        m_c.txtSelectSound_0, m_c.txtSelectSound_1, nullptr,
+        m_c.txtSelectSound_3, m_c.txtSelectSound_4, m_c.txtSelectSound_5,
+        m_c.txtSelectSound_6, m_c.txtSelectSound_7, m_c.txtSelectSound_8,
+        m_c.txtSelectSound_9, m_c.txtSelectSound_10};
+    return boxes.at(static_cast<size_t>(index));
+}
+
 void frmOption::applyDigitPreviewColours()
 {
-    m_degit1->setBackColor(m_options.colour(Opt::DegitBackColor));
-    m_degit1->setBaseForeColor(m_options.colour(Opt::DegitBaseColor));
-    m_degit1->setDegitForeColor(m_options.colour(Opt::DegitLitColor));
+    m_c.Q_Degit1->setBackColor(m_options.colour(Opt::DegitBackColor));
+    m_c.Q_Degit1->setBaseForeColor(m_options.colour(Opt::DegitBaseColor));
+    m_c.Q_Degit1->setDegitForeColor(m_options.colour(Opt::DegitLitColor));
 }
 
 void frmOption::Option1_Click(int index)
 {
-    control<QPushButton>(indexed("Option1", index))->setChecked(true);
+    const std::array<QWidget*, kPageCount> pages{m_c.Frame1_0, m_c.Frame1_1, m_c.Frame1_2,
+                                                 m_c.Frame1_3, m_c.Frame1_4, m_c.Frame1_5};
+    pageButtons().at(static_cast<size_t>(index))->setChecked(true);
     for (int i = 0; i < kPageCount; ++i)
-        control(indexed("Frame1", i))->setVisible(i == index);
-    control(indexed("Frame1", index))->raise();
+        pages[static_cast<size_t>(i)]->setVisible(i == index);
+    pages.at(static_cast<size_t>(index))->raise();
 }
 
 void frmOption::Option5_Click(int index)
 {
-    control<QPushButton>(indexed("Option5", index))->setChecked(true);
+    const std::array<QPushButton*, 2> buttons{m_c.Option5_0, m_c.Option5_1};
+    const std::array<QWidget*, 2> pages{m_c.Frame2_0, m_c.Frame2_1};
+    buttons.at(static_cast<size_t>(index))->setChecked(true);
     for (int i = 0; i < 2; ++i)
-        control(indexed("Frame2", i))->setVisible(i == index);
-    control(indexed("Frame2", index))->raise();
+        pages[static_cast<size_t>(i)]->setVisible(i == index);
+    pages.at(static_cast<size_t>(index))->raise();
 }
 
 void frmOption::Command4_Click()
@@ -628,7 +472,7 @@ void frmOption::Command3_Click(int index)
 {
     const QString folder = GetPathString();
     if (!folder.isEmpty())
-        m_options.setText(optionOf(indexed("Text2", index)), folder);
+        m_options.setText(optionOf(folderBox(index)->objectName()), folder);
 }
 
 void frmOption::Command10_Click(int index)
@@ -636,7 +480,7 @@ void frmOption::Command10_Click(int index)
     // The desktop's file manager on the folder; whether it opens is not looked
     // at. Anything but a folder is left alone: the desktop would open a file
     // with its own program, or run it if it is a launcher.
-    const QFileInfo folder(m_options.text(optionOf(indexed("Text2", index))));
+    const QFileInfo folder(m_options.text(optionOf(folderBox(index)->objectName())));
     if (!folder.filePath().isEmpty() && folder.isDir())
         (void)QDesktopServices::openUrl(QUrl::fromLocalFile(folder.absoluteFilePath()));
 }
@@ -656,7 +500,8 @@ void frmOption::Command6_Click(int index)
     const QString path = sjis::toUnicode(m_companion.Vo3FileDlg(
         this, 0, kFilter, QByteArray(), sjis::fromUnicode(QStringLiteral("パネル画像の選択"))));
     if (!path.isEmpty())
-        m_options.setText(optionOf(indexed("txtSelectPanel", index)), path);
+        m_options.setText(optionOf(panelBoxes().at(static_cast<size_t>(index))->objectName()),
+                          path);
 }
 
 void frmOption::cmdSelectSound_Click(int index)
@@ -667,7 +512,7 @@ void frmOption::cmdSelectSound_Click(int index)
     const QString path = sjis::toUnicode(m_companion.Vo3FileDlg(
         this, 0, kFilter, QByteArray(), sjis::fromUnicode(QStringLiteral("サウンドの選択"))));
     if (!path.isEmpty())
-        m_options.setText(optionOf(indexed("txtSelectSound", index)), path);
+        m_options.setText(optionOf(soundBox(index)->objectName()), path);
 }
 
 void frmOption::optionChanged(Opt id)
@@ -713,32 +558,31 @@ void frmOption::optionChanged(Opt id)
 // disabled, so the frame is enabled exactly while Check1 is ticked.
 void frmOption::Check1_Click()
 {
-    control(QStringLiteral("Frame3"))->setEnabled(m_options.tick(Opt::SeiriAutoDisp) != 0);
+    m_c.Frame3->setEnabled(m_options.tick(Opt::SeiriAutoDisp) != 0);
 }
 
 // The controls of line index are enabled exactly while it is ticked;
 // "0から数える" keeps its own tick meanwhile.
 void frmOption::Check3_Click(int index)
 {
-    static const std::array<std::pair<Opt, std::vector<const char*>>, 4> kLines{{
-        {Opt::InfoStopOn, {"Combo4_0", "Check3_4"}},
-        {Opt::InfoSeiriOn, {"Combo4_1"}},
-        {Opt::InfoRouteOn, {"Combo4_2"}},
-        {Opt::InfoColumnOn, {"Combo4_3", "Combo4_4"}},
+    const std::array<std::pair<Opt, std::vector<QWidget*>>, 4> lines{{
+        {Opt::InfoStopOn, {m_c.Combo4_0, m_c.Check3_4}},
+        {Opt::InfoSeiriOn, {m_c.Combo4_1}},
+        {Opt::InfoRouteOn, {m_c.Combo4_2}},
+        {Opt::InfoColumnOn, {m_c.Combo4_3, m_c.Combo4_4}},
     }};
-    if (index < 0 || index >= static_cast<int>(kLines.size()))
+    if (index < 0 || index >= static_cast<int>(lines.size()))
         return; // "0から数える" has no line of its own
-    const auto& [line, controls] = kLines[static_cast<size_t>(index)];
+    const auto& [line, controls] = lines[static_cast<size_t>(index)];
     const bool on = m_options.tick(line) != 0;
-    for (const char* name : controls)
-        control(QLatin1String(name))->setEnabled(on);
+    for (QWidget* w : controls)
+        w->setEnabled(on);
 }
 
 void frmOption::Option3_Click()
 {
     const bool show = !m_options.isSelected(Opt::PanelMode0);
-    for (int i = 0; i < 3; ++i) {
-        QWidget* frame = control(indexed("Frame6", i));
+    for (QWidget* frame : {m_c.Frame6_0, m_c.Frame6_1, m_c.Frame6_2}) {
         frame->setEnabled(show);
         frame->setVisible(show);
     }
@@ -747,8 +591,7 @@ void frmOption::Option3_Click()
 void frmOption::chkUseSeiriPrev_Click()
 {
     const bool on = m_options.tick(Opt::UseSeiriPrev) != 0;
-    for (const char* name : {"Frame10", "Frame7"}) {
-        QWidget* frame = control(QLatin1String(name));
+    for (QWidget* frame : {m_c.Frame10, m_c.Frame7}) {
         frame->setEnabled(on);
         frame->setVisible(on);
     }
@@ -756,7 +599,7 @@ void frmOption::chkUseSeiriPrev_Click()
 
 QListWidget* frmOption::List1() const
 {
-    return control<QListWidget>(QStringLiteral("List1"));
+    return m_c.List1;
 }
 
 void frmOption::setPropertyLines(const QStringList& lines)
@@ -767,10 +610,20 @@ void frmOption::setPropertyLines(const QStringList& lines)
 
 QWidget* frmOption::txtPlginComment()
 {
-    return control<QPlainTextEdit>(QStringLiteral("txtPlginComment"));
+    return m_c.txtPlginComment;
+}
+
+QLineEdit* frmOption::folderBox(int index) const
+{
+    return std::array<QLineEdit*, 2>{m_c.Text2_0, m_c.Text2_1}.at(static_cast<size_t>(index));
+}
+
+std::array<QLineEdit*, 3> frmOption::panelBoxes() const
+{
+    return {m_c.txtSelectPanel_0, m_c.txtSelectPanel_1, m_c.txtSelectPanel_2};
 }
 
 void frmOption::clearComment()
 {
-    control<QPlainTextEdit>(QStringLiteral("txtPlginComment"))->clear();
+    m_c.txtPlginComment->clear();
 }

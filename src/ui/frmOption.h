@@ -12,9 +12,11 @@
 #include "companion/Companion.h"
 #include "panel/SetPlgin.h"
 #include "settings/OptionModel.h"
+#include "ui/OptionDialogControls.h"
 
 #include <QDialog>
-#include <QHash>
+#include <array>
+#include <utility>
 
 class BacklightSwitch;
 class ColourButton;
@@ -49,7 +51,7 @@ public:
     // The preview cell takes the three digit colours: the end of a digit
     // colour button's click, and a step of the settings restore.
     void applyDigitPreviewColours();
-    Q_Degit* Q_Degit1() const { return m_degit1; }
+    Q_Degit* Q_Degit1() const { return m_c.Q_Degit1; }
 
     // No Cancel: Escape leaves the dialog open.
     void reject() override {}
@@ -80,7 +82,12 @@ private:
     void Form_Load();
     void AddComboItem();
 
-    template <class T = QWidget> T* control(const QString& name) const;
+    std::array<QPushButton*, kPageCount> pageButtons() const; // Option1(0..5)
+    // cmdSelectSound(i) with its index i; there is no index 2.
+    std::array<std::pair<int, QPushButton*>, 10> soundButtons() const;
+    QLineEdit* soundBox(int index) const;         // txtSelectSound(index), index != 2
+    QLineEdit* folderBox(int index) const;        // Text2(0..1)
+    std::array<QLineEdit*, 3> panelBoxes() const; // txtSelectPanel(0..2)
 
     void Option1_Click(int index);
     void Command4_Click();
@@ -104,6 +111,5 @@ private:
     CustomColorTable& m_customColors;
     DisplayOptions& m_displays;
     BacklightSwitch& m_backlight;
-    QHash<QString, QWidget*> m_controls; // by object name
-    Q_Degit* m_degit1 = nullptr;
+    OptionDialogControls m_c; // every control, built from the one table
 };

@@ -144,8 +144,9 @@ TEST_P(Form1Drag, OnlyTheLeftButtonOnTheBackgroundDrags)
     QApplication::sendEvent(target, &press);
     // A press the panel takes starts the window manager's move, which the
     // offscreen platform cannot show: only a drag may take it.
-    if (target == &form)
+    if (target == &form) {
         EXPECT_EQ(press.isAccepted(), c.drags) << "press taken";
+    }
     const QPointF moved = global + QPointF(50, 35);
     QMouseEvent move(QEvent::MouseMove, form.mapFromGlobal(moved), moved, Qt::NoButton, c.button,
                      Qt::NoModifier);
