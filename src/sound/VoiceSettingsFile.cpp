@@ -1,8 +1,9 @@
 #include "sound/VoiceSettingsFile.h"
 
 #include "core/RegularFile.h"
+#include "settings/SettingsFile.h"
 
-#include <QSaveFile>
+#include <QList>
 
 namespace voicefile {
 
@@ -59,15 +60,9 @@ bool write(const QString& path, const VoiceSettings& voice)
     QByteArray bytes;
     for (const Field& f : kFields)
         bytes += QByteArray(f.key) + '=' + QByteArray::number(voice.*f.value) + '\n';
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    // commit() alone can rename a truncated file into place on a full disk.
-    if (file.write(bytes) != bytes.size() || !file.flush()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    // The settings file's save: only a regular file is replaced, through a
+    // link or not, and in place where a new file cannot or should not take its place.
+    return !settingsfile::replaceWhole(path, bytes);
 }
 
 } // namespace voicefile

@@ -12,8 +12,8 @@ QString fileName();
 // The settings in path; a missing or damaged file, or a missing or bad line,
 // gives the default of that value. Values are moved into their ranges.
 VoiceSettings read(const QString& path);
-// Written aside and renamed into place; false when it could not be written
-// whole (the old file then stays as it was).
+// Saved as the settings file is (settingsfile::replaceWhole); false when it
+// could not be written whole.
 bool write(const QString& path, const VoiceSettings& voice);
 
 } // namespace voicefile

@@ -582,6 +582,30 @@ TEST(VoiceSettingsFile, ReadsTolerantlyAndWritesWhole)
     EXPECT_FALSE(voicefile::write(dir.filePath(QStringLiteral("no/such/folder/v.ini")), v));
 }
 
+// The voice file is saved as the settings file is: never onto a pipe through
+// a link, and in place where it has other names.
+TEST(VoiceSettingsFile, SavedLikeTheSettingsFile)
+{
+    QTemporaryDir dir;
+    const VoiceSettings v{120, 0, 200, 100};
+    const QString fifo = dir.filePath(QStringLiteral("fifo"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString link = dir.filePath(voicefile::fileName());
+    ASSERT_TRUE(QFile::link(fifo, link));
+    EXPECT_FALSE(voicefile::write(link, v));
+    struct stat st;
+    ASSERT_EQ(::stat(QFile::encodeName(fifo).constData(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+
+    const QString file = dir.filePath(QStringLiteral("voice.ini"));
+    const QString other = dir.filePath(QStringLiteral("other-name.ini"));
+    ASSERT_TRUE(voicefile::write(file, VoiceSettings{}));
+    ASSERT_EQ(::link(QFile::encodeName(file).constData(), QFile::encodeName(other).constData()),
+              0);
+    ASSERT_TRUE(voicefile::write(file, v));
+    EXPECT_EQ(voicefile::read(other), v);
+}
+
 TEST(VoiceSettingsFile, APipeInItsPlaceDoesNotHangTheStart)
 {
     QTemporaryDir dir;
