@@ -1,5 +1,7 @@
 // Fuzz target for the .4SP reader: any bytes parse without crashing, and a
 // file that is taken keeps every promise the host relies on when it draws.
+#include "companion/TicketBarcode.h"
+#include "companion/TicketDate.h"
 #include "companion/TicketPlugin.h"
 
 #include <cstdint>
@@ -50,7 +52,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         check(inside(t.box) && !t.pattern.isEmpty(), "a text");
     for (const BoxItem& b : p.layout.boxes)
         check(inside(b.box) && b.line >= 1 && b.line <= 8, "a box");
-    for (const BarcodeItem& b : p.layout.barcodes)
+    for (const BarcodeItem& b : p.layout.barcodes) {
         check(inside(b.box), "a barcode's box");
+        // The box holds the symbol at one pixel a narrow bar, quiet zones included.
+        check(b.box.width() >= ticketbarcode::minimumBoxWidth(b.symbology, b.digits),
+              "a barcode's width");
+        check(ticketbarcode::narrowFor(ticketbarcode::elements(b.symbology, 0, b.digits),
+                                       b.box.width()) >= 1,
+              "a barcode that fits");
+        for (const TextItem& t : p.layout.texts)
+            check(!t.box.intersects(b.box), "a text in a quiet zone");
+    }
+    for (const ParseError& w : r.warnings)
+        check(w.line > 0 && !w.what.isEmpty(), "a warning without its line");
+    // Patterns format without trouble whatever the date text is.
+    for (const auto* item : {&p.layout.date, &p.layout.time}) {
+        if (*item) {
+            (void)ticketdate::format((*item)->pattern, QStringLiteral("12-20-2026"),
+                                     QStringLiteral("12-20-2026"), QStringLiteral("14:05:09"));
+            (void)ticketdate::format((*item)->pattern, QString(), QStringLiteral("2019/05/01"),
+                                     QStringLiteral("x"));
+        }
+    }
     return 0;
 }
