@@ -242,6 +242,7 @@ struct GtfsCatalog::Data
     void readTrips(const GtfsFeed& feed, const std::optional<QByteArray>& routeId,
                    const std::optional<QByteArray>& tripId);
     void readStopTimes(const GtfsFeed& feed);
+    void nameStops();
     void findPatterns();
     void readFareRules(const GtfsFeed& feed);
 
@@ -339,6 +340,13 @@ private:
     std::vector<Containing> m_containing;
     // For the pair the last containsFor looked at: the zones the ride enters.
     mutable std::vector<bool> m_entered;
+    struct CachedRule
+    {
+        const FareRule* rule = nullptr;
+        bool forAllRoutes = false;
+        bool known = false;
+    };
+    std::vector<CachedRule> m_ruleCache; // by the numbers of two zones
 };
 
 } // namespace
@@ -468,9 +476,23 @@ void GtfsCatalog::Data::readStops(const GtfsFeed& feed)
                                {}});
     }
     finish(table, kStops);
+}
 
-    // Platforms show their station's name; a name is checked as it will be shown.
-    for (Stop& s : m_stops) {
+// Platforms show their station's name; a name is checked as it will be shown.
+// Only for the stops of the trips kept, which may be few of the feed's.
+void GtfsCatalog::Data::nameStops()
+{
+    std::vector<bool> used(m_stops.size(), false);
+    for (const Trip& t : m_trips) {
+        for (const StopTime& st : t.stops) {
+            if (st.stop >= 0)
+                used[static_cast<size_t>(st.stop)] = true;
+        }
+    }
+    for (size_t i = 0; i < m_stops.size(); ++i) {
+        if (!used[i])
+            continue;
+        Stop& s = m_stops[i];
         const auto p = s.parent.isEmpty() ? m_stopIndex.cend() : m_stopIndex.constFind(s.parent);
         const QString& parentName =
             p == m_stopIndex.cend() ? QString() : m_stops[static_cast<size_t>(*p)].fullName;
@@ -747,6 +769,7 @@ void GtfsCatalog::Data::read(const GtfsFeed& feed, const std::optional<QString>&
     readStops(feed);
     readTrips(feed, route, trip);
     readStopTimes(feed);
+    nameStops();
     findPatterns();
     if (!m_options.noFares)
         readFareRules(feed);
@@ -856,11 +879,22 @@ std::optional<int16_t> PatternImport::fareFor(size_t i, size_t j, bool& missing)
     const Stop& to = stop(j);
     if (m_data.m_onlyFare)
         return *m_data.m_onlyFare;
-    bool forAllRoutes = false;
-    const FareRule* rule = ruleFor(from.zone, to.zone, forAllRoutes);
-    const QByteArray pair = ruleKey(from.zone, to.zone);
+    // The trip meets each pair of zones many times: look its rule up once.
+    const size_t zones = m_entered.size();
+    const size_t cached =
+        static_cast<size_t>(m_zoneOf[i]) * zones + static_cast<size_t>(m_zoneOf[j]);
+    if (m_ruleCache.empty())
+        m_ruleCache.assign(zones * zones, CachedRule{});
+    CachedRule& entry = m_ruleCache[cached];
+    if (!entry.known) {
+        entry.rule = ruleFor(from.zone, to.zone, entry.forAllRoutes);
+        entry.known = true;
+    }
+    const bool forAllRoutes = entry.forAllRoutes;
+    const FareRule* rule = entry.rule;
+    const auto pair = [&] { return ruleKey(from.zone, to.zone); };
     // Both zones named outdo the zones passed through; those outdo a rule that leaves one open.
-    if (!rule || ruleKey(from.zone, to.zone) != rule->zonesKey) {
+    if (!m_containing.empty() && (!rule || pair() != rule->zonesKey)) {
         if (const ContainsFare* containing = containsFor(i, j))
             return containing->price;
     }
@@ -872,8 +906,8 @@ std::optional<int16_t> PatternImport::fareFor(size_t i, size_t j, bool& missing)
         if (!m_data.m_options.missingFare)
             refuse(kFareRules, 0,
                    what + ToolText::tr("; --missing-fare YEN writes a fare of your choice there"));
-        if (!m_warnedPairs.contains(pair)) {
-            m_warnedPairs.insert(pair);
+        if (!m_warnedPairs.contains(pair())) {
+            m_warnedPairs.insert(pair());
             warn(kFareRules, 0,
                  ToolText::tr("%1; %2 yen written (--missing-fare)")
                      .arg(what, number(*m_data.m_options.missingFare)));
@@ -899,8 +933,8 @@ std::optional<int16_t> PatternImport::fareFor(size_t i, size_t j, bool& missing)
     case OnConflict::Highest: {
         const int16_t chosen =
             m_data.m_options.onConflict == OnConflict::Lowest ? rule->lowest : rule->highest;
-        if (!m_warnedPairs.contains(pair)) {
-            m_warnedPairs.insert(pair);
+        if (!m_warnedPairs.contains(pair())) {
+            m_warnedPairs.insert(pair());
             warn(kFareRules, rule->otherLine,
                  ToolText::tr("%1; %2 yen taken (--on-conflict)").arg(what, number(chosen)));
         }
