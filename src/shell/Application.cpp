@@ -72,6 +72,10 @@ void Application::start()
     const auto paintCtl = [this] { m_ctl.setUpdatesEnabled(true); };
     QObject::connect(&m_form1, &Form1::firstFramePainted, &m_ctl, paintCtl,
                      Qt::SingleShotConnection);
+    // Speech loads in the background once the display shows, not at the first 送り.
+    QObject::connect(
+        &m_form1, &Form1::firstFramePainted, &m_ctl, [this] { m_ctl.tape().prepareSpeech(); },
+        static_cast<Qt::ConnectionType>(Qt::SingleShotConnection | Qt::QueuedConnection));
     QTimer::singleShot(500, &m_ctl, paintCtl);
     m_ctl.show();               // 4
     m_ctl.raise();              // 5

@@ -44,6 +44,10 @@ public:
         }
     }
 
+    // Loads in the background what playing needs, so that the first sound
+    // starts at once; returns at once. The default does nothing.
+    virtual void preload() {}
+
     // A stream of mono 16-bit samples, for speech, on a mixer channel of its
     // own: it never cuts a sound channel and no sound channel cuts it. The back
     // end resamples for the device. The defaults play nothing.

@@ -9,6 +9,8 @@
 
 #include <QFile>
 
+#include <algorithm>
+
 #include <cstdio>
 #include <fcntl.h>
 #include <unistd.h>
@@ -17,6 +19,8 @@ namespace {
 
 // Samples are handed on every 20 ms of speech: the first reach the stream soon.
 constexpr int kBufferMs = 20;
+// Below this a sample at the start of speech is not heard (of 32767).
+constexpr int16_t kLeadingSilence = 64;
 
 // espeak-ng writes some failures to standard error itself (a missing
 // dictionary file while a voice loads); they are the engine's "not created",
@@ -272,8 +276,21 @@ void EspeakSpeechEngine::synthesize(const Request& request, const VoiceSettings&
             return;
         m_audio.beginPcm(m_sampleRate);
     }
+    // espeak-ng starts every text with some 40 ms of near-silence: the
+    // listener waits for the first sound, so it is not handed on.
+    bool leading = true;
     const std::function<bool(const int16_t*, size_t)> sink =
-        [this, generation](const int16_t* samples, size_t count) {
+        [this, generation, &leading](const int16_t* samples, size_t count) {
+            if (leading) {
+                const int16_t* first = std::find_if(samples, samples + count, [](int16_t s) {
+                    return s > kLeadingSilence || s < -kLeadingSilence;
+                });
+                if (first == samples + count)
+                    return generation == m_generation.load();
+                leading = false;
+                count -= size_t(first - samples);
+                samples = first;
+            }
             return deliver(generation, samples, count);
         };
     synthLocked(utf8, sink);

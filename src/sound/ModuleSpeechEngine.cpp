@@ -2,6 +2,7 @@
 // initialised twice in one process, and its threads run code inside it.
 #include "sound/ModuleSpeechEngine.h"
 
+#include "sound/AudioBackend.h"
 #include "sound/ModulePath.h"
 #include "sound/SpeechModule.h"
 
@@ -40,24 +41,59 @@ ModuleSpeechEngine::ModuleSpeechEngine(AudioBackend& audio, QString module)
 {
 }
 
-ModuleSpeechEngine::~ModuleSpeechEngine() = default;
-
-SpeechEngine* ModuleSpeechEngine::engine()
+ModuleSpeechEngine::~ModuleSpeechEngine()
 {
-    if (m_tried)
-        return m_engine.get();
-    m_tried = true;
+    if (m_loader.joinable())
+        m_loader.join();
+}
+
+bool ModuleSpeechEngine::loaded() const
+{
+    const std::lock_guard lock(m_mutex);
+    return m_state == State::Done;
+}
+
+void ModuleSpeechEngine::prepare()
+{
+    // Speech plays through the sound output: it gets ready meanwhile.
+    m_audio.preload();
+    const std::lock_guard lock(m_mutex);
+    if (m_state != State::Idle)
+        return;
+    m_state = State::Loading;
+    m_loader = std::thread([this] { load(); });
+}
+
+void ModuleSpeechEngine::load()
+{
+    std::unique_ptr<SpeechEngine> made;
     void* handle = dlopen(QFile::encodeName(m_module).constData(), RTLD_NOW | RTLD_LOCAL);
     const auto make =
         handle ? reinterpret_cast<SpeechCreateFn>(dlsym(handle, kSpeechCreateSymbol)) : nullptr;
     if (make)
-        m_engine.reset(make(&m_audio));
+        made.reset(make(&m_audio));
+    const std::lock_guard lock(m_mutex);
     // Announcements are silent when the engine does not load, as every
     // sound failure is.
-    if (m_engine) {
-        m_engine->setVoice(m_voice);
-        m_engine->setReadingDictionary(m_dictionary);
+    if (made) {
+        made->setVoice(m_voice);
+        made->setReadingDictionary(m_dictionary);
     }
+    m_engine = std::move(made);
+    m_state = State::Done;
+    m_loaded.notify_all();
+}
+
+SpeechEngine* ModuleSpeechEngine::engine()
+{
+    std::unique_lock lock(m_mutex);
+    if (m_state == State::Idle) {
+        m_state = State::Loading;
+        lock.unlock();
+        load();
+        lock.lock();
+    }
+    m_loaded.wait(lock, [this] { return m_state == State::Done; });
     return m_engine.get();
 }
 
@@ -69,25 +105,29 @@ void ModuleSpeechEngine::speak(const QString& text)
 
 void ModuleSpeechEngine::stop()
 {
-    // Nothing speaks before the first announcement.
+    // Nothing speaks before the engine is made.
+    const std::lock_guard lock(m_mutex);
     if (m_engine)
         m_engine->stop();
 }
 
 VoiceSettings ModuleSpeechEngine::voice() const
 {
+    const std::lock_guard lock(m_mutex);
     return m_engine ? m_engine->voice() : m_voice;
 }
 
 void ModuleSpeechEngine::setVoice(const VoiceSettings& voice)
 {
+    const std::lock_guard lock(m_mutex);
     m_voice = voice.clamped();
     if (m_engine)
-        m_engine->setVoice(voice);
+        m_engine->setVoice(m_voice);
 }
 
 void ModuleSpeechEngine::setReadingDictionary(std::shared_ptr<const ReadingDictionary> dictionary)
 {
+    const std::lock_guard lock(m_mutex);
     m_dictionary = dictionary;
     if (m_engine)
         m_engine->setReadingDictionary(std::move(dictionary));

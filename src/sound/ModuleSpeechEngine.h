@@ -1,14 +1,19 @@
 // The program's SpeechEngine: it loads the speech module and creates the
-// espeak-ng engine on the first announcement, so that start-up pays neither
-// the libraries' loading nor the voice's and dictionary's. Before that it
-// keeps the voice settings it is given.
+// espeak-ng engine on a thread of its own when asked to prepare (soon after
+// the windows first show), so that start-up pays neither the libraries'
+// loading nor the voice's and dictionary's, and the first announcement does
+// not either. An announcement before that loads it on the spot; one while it
+// loads waits for it. Until then it keeps the voice and readings it is given.
 #pragma once
 
 #include "sound/SpeechEngine.h"
 
 #include <QString>
 #include <QStringList>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
+#include <thread>
 
 class AudioBackend;
 
@@ -31,23 +36,35 @@ public:
                                                 const Paths& paths = defaultPaths());
     ~ModuleSpeechEngine() override;
 
+    void prepare() override;
     void speak(const QString& text) override;
     void stop() override;
     VoiceSettings voice() const override;
     void setVoice(const VoiceSettings& voice) override;
     void setReadingDictionary(std::shared_ptr<const ReadingDictionary> dictionary) override;
 
-    // True once the first announcement made the engine (or failed to).
-    bool loaded() const { return m_tried; }
+    // True once the engine was made (or failed to be).
+    bool loaded() const;
 
 private:
+    enum class State
+    {
+        Idle,
+        Loading,
+        Done
+    };
     ModuleSpeechEngine(AudioBackend& audio, QString module);
+    // Waits for a load under way, or loads now; null when it failed.
     SpeechEngine* engine();
+    void load();
 
     AudioBackend& m_audio;
-    QString m_module;
-    bool m_tried = false;
+    const QString m_module;
+    mutable std::mutex m_mutex; // everything below
+    std::condition_variable m_loaded;
+    State m_state = State::Idle;
     std::unique_ptr<SpeechEngine> m_engine;
     VoiceSettings m_voice;
     std::shared_ptr<const ReadingDictionary> m_dictionary;
+    std::thread m_loader;
 };

@@ -42,6 +42,12 @@ void SdlAudioBackend::startLocked() const
     m_loader = std::thread([this] { load(); });
 }
 
+void SdlAudioBackend::preload()
+{
+    const std::lock_guard lock(m_mutex);
+    startLocked();
+}
+
 void SdlAudioBackend::load() const
 {
     QStringList candidates =

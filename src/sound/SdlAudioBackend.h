@@ -46,6 +46,8 @@ public:
     void stop(int channel) override;
     bool isPlaying(int channel) const override;
     void openAndPlay(int channel, const QString& path, SoundType type) override;
+    // Loads the module and opens the device on the loader thread.
+    void preload() override;
     // A stream begun while the module loads is kept and handed over when it is ready.
     void beginPcm(int sampleRate) override;
     void appendPcm(const int16_t* samples, size_t count) override;

@@ -44,6 +44,10 @@ public:
     virtual VoiceSettings voice() const = 0;
     // Takes effect from the next speak().
     virtual void setVoice(const VoiceSettings& voice) = 0;
+    // Loads in the background what speaking needs (libraries, voice,
+    // dictionary), so that the first announcement starts at once; returns at
+    // once. Nothing for an engine that is ready from its creation.
+    virtual void prepare() {}
     // The user's readings for the route's announcements, from the next
     // speak(); null: none.
     virtual void setReadingDictionary(std::shared_ptr<const ReadingDictionary> dictionary) = 0;

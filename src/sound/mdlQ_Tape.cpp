@@ -67,6 +67,12 @@ void mdlQ_Tape::InitTape()
     m_s.panel.setGroupEnabled(false);
 }
 
+void mdlQ_Tape::prepareSpeech()
+{
+    if (m_engine)
+        m_engine->prepare();
+}
+
 void mdlQ_Tape::ReleaseSpeechEngine()
 {
     if (m_engine)

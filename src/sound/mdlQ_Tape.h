@@ -44,6 +44,8 @@ public:
 
     // At the end of the operation panel's load: decides TapeAvailable once.
     void InitTape();
+    // Soon after the windows first show: the engine loads in the background.
+    void prepareSpeech();
     // At shutdown: speech ends and the engine goes.
     void ReleaseSpeechEngine();
 

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <thread>
 
 namespace {
 
@@ -55,6 +56,32 @@ TEST(ModuleSpeechEngine, LoadsOnTheFirstAnnouncementAndSpeaksWithTheVoiceGivenBe
     engine->speak(QStringLiteral("次は、市役所前です。"));
     EXPECT_TRUE(lazy->loaded());
     EXPECT_EQ(engine->voice(), slow); // handed to the engine it made
+    EXPECT_TRUE(pcm.waitFor([&] { return pcm.events.size() > 2; }, std::chrono::seconds(10)))
+        << "no speech reached the stream";
+}
+
+TEST(ModuleSpeechEngine, PrepareLoadsInTheBackgroundAndTheFirstAnnouncementUsesIt)
+{
+    PcmCapture pcm;
+    std::unique_ptr<SpeechEngine> engine = ModuleSpeechEngine::create(pcm, builtModule());
+    ASSERT_NE(engine, nullptr);
+    auto* lazy = static_cast<ModuleSpeechEngine*>(engine.get());
+    VoiceSettings high;
+    high.pitch = 90;
+    engine->setVoice(high);
+    engine->prepare();
+    engine->prepare(); // once is enough; a second ask starts nothing more
+    // Settings given while it loads reach the engine it makes.
+    VoiceSettings fast = high;
+    fast.rate = 300;
+    engine->setVoice(fast);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!lazy->loaded() && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_TRUE(lazy->loaded()) << "prepare() made no engine";
+    EXPECT_TRUE(pcm.eventsNow().empty()) << "preparing speaks nothing";
+    EXPECT_EQ(engine->voice(), fast);
+    engine->speak(QStringLiteral("次は、市役所前です。"));
     EXPECT_TRUE(pcm.waitFor([&] { return pcm.events.size() > 2; }, std::chrono::seconds(10)))
         << "no speech reached the stream";
 }
