@@ -118,6 +118,10 @@ TicketPreviewPane::TicketPreviewPane(QWidget& panel, Companion& companion)
     m_copy = m_menu->addAction(QStringLiteral("コピー(&C)"));
     m_copy->setObjectName(QStringLiteral("MnuHideCopy"));
 
+    // Beyond the right edge while the preview is closed: hidden then, so that
+    // Tab and screen readers do not reach what nobody can see.
+    showPreviewControls(false);
+
     connect(m_check4, &QAbstractButton::toggled, this, [this] { Check4_Click(); });
     connect(m_picture, &TicketPicture::rightPressed, m_menu,
             [this](const QPoint& at) { m_menu->popup(at); });
@@ -181,6 +185,7 @@ void TicketPreviewPane::Check4_Click()
     const bool open = m_check4->isChecked();
     m_check4->setText(open ? QStringLiteral("<<") : QStringLiteral(">>"));
     m_check4->setToolTip(open ? kCloseTip : kOpenTip);
+    showPreviewControls(open);
 
     QWidget* window = m_panel.window();
     const QRect frame = window->frameGeometry();
@@ -190,6 +195,13 @@ void TicketPreviewPane::Check4_Click()
     window->setFixedWidth(placed.clientWidth);
     if (placed.frameLeft != frame.left())
         window->move(placed.frameLeft, frame.top());
+}
+
+void TicketPreviewPane::showPreviewControls(bool shown)
+{
+    for (QWidget* w : {static_cast<QWidget*>(m_caption), static_cast<QWidget*>(m_picture),
+                       static_cast<QWidget*>(m_combo1)})
+        w->setVisible(shown);
 }
 
 void TicketPreviewPane::MnuHideCopy_Click()

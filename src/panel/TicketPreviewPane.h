@@ -89,6 +89,7 @@ public:
     void MnuHideCopy_Click();
 
 private:
+    void showPreviewControls(bool shown);
     QWidget& m_panel;
     Companion& m_companion;
     QLabel* m_caption;

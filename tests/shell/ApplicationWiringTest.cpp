@@ -690,7 +690,8 @@ TEST_F(WiringTest, OperationPanelControlsStandAtTheirPlacesWithoutOverlapping)
     const auto isEntryFrame = [](const QWidget* w) {
         return w->objectName().startsWith(QStringLiteral("Frame1_"));
     };
-    EXPECT_GE(shown.size(), 13u); // one entry frame, the one behind, is hidden
+    // Hidden: the entry frame behind, and the closed preview's caption, picture and list.
+    EXPECT_GE(shown.size(), 10u);
     for (size_t i = 0; i < shown.size(); ++i) {
         const QRect a = shown[i]->geometry();
         // Out of view only what the preview widens the panel over.
@@ -824,8 +825,12 @@ TEST_F(WiringTest, TabFollowsThePanelsColumnsAndSkipsTheHiddenFrame)
     EXPECT_EQ(keypadMode.mid(5),
               (QStringList{"cmdTapeNext", "cmdTapeStop", "cmdTapeSet", "Option4_0", "Option4_1",
                            "Option4_2", "HScroll1_0", "HScroll1_1", "Check2", "Command4",
-                           "Command8", "Check4", "Combo1"}))
+                           "Command8", "Check4"}))
         << keypadMode.join(u' ').toStdString();
+    // The preview's company list beyond the closed panel's edge only once it is open.
+    app.ctrlState().setPreviewOpen(1);
+    EXPECT_EQ(tabWalk(app.ctl()).mid(keypadMode.size()), QStringList{"Combo1"});
+    app.ctrlState().setPreviewOpen(0);
 
     app.ctrlState().entryFrameDoubleClick(1); // list mode
     const QStringList listMode = tabWalk(app.ctl());
