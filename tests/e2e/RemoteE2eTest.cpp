@@ -484,11 +484,12 @@ TEST_F(RemoteE2e, VantaCtlDrivesTheBoardAndSaysWhatItShows)
     EXPECT_GE(watch.when(QStringLiteral("row=2 stopName=停留所2")), 0) << watch.all().toStdString();
 
     program.reset();
+    ASSERT_TRUE(watch.process.waitForFinished(5000));
+    EXPECT_EQ(watch.process.exitCode(), 3);
+    waitUntil([] { return !property(QStringLiteral("Backlight")).isString(); }, 5s);
     r = ctl({QStringLiteral("status")});
     EXPECT_EQ(r.code, 3);
     EXPECT_EQ(r.err, QStringLiteral("vanta-ctl: no Vanta_000 is running on the session bus\n"));
-    ASSERT_TRUE(watch.process.waitForFinished(5000));
-    EXPECT_EQ(watch.process.exitCode(), 3);
 }
 
 class FollowE2e : public RemoteE2e

@@ -99,6 +99,9 @@ int BoardClient::exitStatus(const Reply& r)
         e == u"org.freedesktop.DBus.Error.Disconnected" ||
         e == u"org.freedesktop.DBus.Error.UnknownObject")
         return ctl::kNoProgram;
+    // The program ended while the call was on its way.
+    if (e == u"org.freedesktop.DBus.Error.NoReply" && r.errorText.contains(u"disconnected"))
+        return ctl::kNoProgram;
     if (e == u"org.freedesktop.DBus.Error.InvalidArgs")
         return ctl::kBadArguments;
     return ctl::kRefused;
