@@ -242,7 +242,7 @@ int main(int argc, char** argv)
                 continue;
             const char* label = QByteArray(key) == "cpu"  ? "program, % of one core"
                                 : QByteArray(key) == "x"  ? "X server, % of one core"
-                                : QByteArray(key) == "fps" ? "frames painted per second"
+                                : QByteArray(key) == "fps" ? "frames shown per second"
                                                            : "wake-ups per second";
             const bench::Spread a = bench::spreadOf(samples[p][0][key]);
             const bench::Spread b = bench::spreadOf(samples[p][1][key]);
@@ -252,7 +252,7 @@ int main(int argc, char** argv)
         }
         const bench::Spread typical = bench::spreadOf(samples[p][1]["typical"]);
         const bench::Spread largest = bench::spreadOf(samples[p][1]["largest"]);
-        std::printf("  strip movement between painted frames: typical %.2f px, largest %.2f px\n",
+        std::printf("  strip movement between frames shown: typical %.2f px, largest %.2f px\n",
                     typical.median, largest.median);
     }
     const auto v = runChild(self, platforms[0].qpa, platforms[0].display, subjects[1], seconds,

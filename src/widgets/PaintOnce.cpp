@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QWidget>
+#include <QWindow>
 
 namespace paintonce {
 
@@ -28,10 +29,13 @@ void release()
         return;
     g_held = false;
     // A window whose request was taken would otherwise never repaint again.
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->isVisible())
-            QCoreApplication::postEvent(w, new QEvent(QEvent::UpdateRequest),
-                                        Qt::LowEventPriority);
+    // The shown windows are few; the widgets, through which topLevelWidgets
+    // would look, are many.
+    for (QWindow* window : QGuiApplication::topLevelWindows())
+        if (window->isVisible())
+            if (QWidget* w = QWidget::find(window->winId()))
+                QCoreApplication::postEvent(w, new QEvent(QEvent::UpdateRequest),
+                                            Qt::LowEventPriority);
 }
 } // namespace
 
