@@ -507,6 +507,31 @@ bool isSuffix(const Node& n)
     return n.features.size() > 1 && n.features[0] == "名詞" && n.features[1] == "接尾";
 }
 
+bool isNoun(const Node& n)
+{
+    return !n.features.isEmpty() && n.features[0] == "名詞";
+}
+
+bool isPlaceName(const Node& n)
+{
+    return n.features.size() > 2 && n.features[0] == "名詞" && n.features[1] == "固有名詞" &&
+           n.features[2] == "地域";
+}
+
+bool isKanjiWord(const QString& surface)
+{
+    const QList<uint> ucs = surface.toUcs4();
+    return !ucs.isEmpty() &&
+           std::all_of(ucs.begin(), ucs.end(), [](uint c) { return kana::isKanji(c); });
+}
+
+QString pronunciationOf(const Node& n)
+{
+    return n.features.size() > kPronunciationField && n.features[kPronunciationField] != "*"
+               ? QString::fromUtf8(n.features[kPronunciationField])
+               : QString();
+}
+
 // Where the IPA dictionary's reading of a word is wrong in announcements and
 // place names, the reading a Japanese listener expects, and why.
 std::optional<std::pair<QString, QString>> correctedReading(const std::vector<Node>& nodes,
@@ -515,6 +540,24 @@ std::optional<std::pair<QString, QString>> correctedReading(const std::vector<No
     const Node& n = nodes[i];
     const Node* before = i > 0 ? &nodes[i - 1] : nullptr;
     const Node* twoBefore = i > 1 ? &nodes[i - 2] : nullptr;
+    const Node* after = i + 1 < nodes.size() ? &nodes[i + 1] : nullptr;
+    const QString reading = pronunciationOf(n);
+    // 八幡 of a shrine is Hachiman: 八幡神社, 八幡宮.
+    if (n.surface == u"八幡" && after &&
+        (after->surface.startsWith(u"神社") || after->surface.startsWith(u"宮")))
+        return std::pair{QStringLiteral("ハチマン"), QStringLiteral("八幡 of a shrine")};
+    // 下 before a place name is shimo: 下芥見 シモアクタミ.
+    if (n.surface == u"下" && !isSuffix(n) && after && isPlaceName(*after) &&
+        (!before || !isNoun(*before)))
+        return std::pair{QStringLiteral("シモ"), QStringLiteral("下 before a place name")};
+    // A temple is -ji after its name: 済法寺 サイホウジ, 誓源寺前.
+    if (n.surface.startsWith(u"寺") && reading.startsWith(QStringLiteral("テラ")) && before &&
+        isNoun(*before) && isKanjiWord(before->surface))
+        return std::pair{QStringLiteral("ジ") + reading.mid(2), QStringLiteral("寺 after a name")};
+    // A residential hill after its name: 石原台 イシハラダイ (MeCab: Taiwan).
+    if (n.surface == u"台" && reading == u"タイ" && before && isNoun(*before) &&
+        isKanjiWord(before->surface))
+        return std::pair{QStringLiteral("ダイ"), QStringLiteral("台 after a place name")};
     // お降り, お乗り: getting off and on, not rainfall.
     if (before && before->surface == u"お" && n.surface == u"降り")
         return std::pair{QStringLiteral("オリ"), QStringLiteral("お降り is getting off")};

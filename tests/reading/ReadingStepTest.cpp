@@ -65,6 +65,10 @@ TEST(ReadingStep, NumbersCountersSymbolsAndLetters)
         {"灯台下", "トーダイシタ"},
         {"月見町", "ツキミチョウ"},
         {"髙田", "タカダ"},
+        {"八幡宮", "ハチマングー"},
+        {"円光寺前", "エンコージマエ"},
+        {"若葉台", "ワカバダイ"},
+        {"下六条", "シモロクジョー"},
         // kana, particles and long vowels as MeCab says them
         {"次は、市役所前です。", "ツギワ、シヤクショマエデス。"},
         {"夕日ヶ浦", "ユーヒガウラ"},

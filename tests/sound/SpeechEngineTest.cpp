@@ -1,7 +1,7 @@
 // The real speech engine: MeCab's readings, espeak-ng's Japanese phonemes and
 // the samples that reach the speech stream, with its cuts.
-#include "sound/EspeakSpeechEngine.h"
 #include "reading/ReadingStep.h"
+#include "sound/EspeakSpeechEngine.h"
 #include "sound/TapeData.h"
 
 #include "PcmCapture.h"
@@ -182,5 +182,22 @@ TEST(ReadingStep, SampleAnnouncementsLeaveNoKanjiUnread)
             EXPECT_FALSE(kanjiLeft)
                 << name << ": " << e.Text.toStdString() << " -> " << reading.toStdString();
         }
+    }
+}
+
+TEST(ReadingStep, NumbersLettersAndSymbolsReachTheVoiceAsJapanese)
+{
+    // Digits, Latin capitals and signs switched the voice to English or had
+    // it name the sign; their readings are kana the Japanese voice reads.
+    const auto reader = ReadingStep::open();
+    ASSERT_TRUE(reader);
+    for (const char* text :
+         {"120系統", "ＮＨＫ前", "９時～１７時", "058-262-1234", "市役所・県庁（北口）"}) {
+        const QString reading = reader->kana(QString::fromUtf8(text));
+        const QString phonemes = EspeakSpeechEngine::phonemesOf(reading);
+        EXPECT_FALSE(phonemes.trimmed().isEmpty()) << text;
+        EXPECT_FALSE(phonemes.contains(u'(')) << text << " -> " << phonemes.toStdString();
+        const QString raw = EspeakSpeechEngine::phonemesOf(QString::fromUtf8(text));
+        EXPECT_NE(raw, phonemes) << text;
     }
 }
