@@ -571,4 +571,69 @@ TEST_F(FollowE2e, CtrlCStopsTheTripWhereItIs)
     EXPECT_TRUE(bad.err.contains(QStringLiteral("NNNtt.csv"))) << bad.err.toStdString();
 }
 
+// The program's sound recorded by SDL's disk driver, which plays in real time.
+class FollowHeardE2e : public FollowE2e
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(sound.isValid());
+        qputenv("SDL_AUDIODRIVER", "disk");
+        qputenv("SDL_DISKAUDIOFILE", sound.filePath(QStringLiteral("out.raw")).toLocal8Bit());
+        FollowE2e::SetUp();
+        qunsetenv("SDL_AUDIODRIVER");
+        qunsetenv("SDL_DISKAUDIOFILE");
+    }
+
+    // Bytes of the recording that are not silence.
+    qsizetype soundBytes()
+    {
+        QFile f(sound.filePath(QStringLiteral("out.raw")));
+        if (!f.open(QIODevice::ReadOnly))
+            return 0;
+        const QByteArray pcm = f.readAll();
+        return std::count_if(pcm.begin(), pcm.end(), [](char b) { return b != 0; });
+    }
+
+    QTemporaryDir sound;
+};
+
+TEST_F(FollowHeardE2e, TheNextStopIsAnnouncedAsTheBusLeavesAndTheTapeStepsTheBoardOnce)
+{
+    writeRoute8();
+    // The announcements vanta-hy3 gtfs writes: "次は、…です。" for each stop after
+    // the first, linked, so that 送り steps the board with the announcement.
+    ASSERT_TRUE(writeBytes(data.filePath(QStringLiteral("8tp.csv")),
+                           sjis::fromUnicode(QStringLiteral("次は、バス停2です。,1,0\r\n"
+                                                            "次は、バス停3です。,1,0\r\n"
+                                                            "次は、バス停4です。,1,0\r\n"
+                                                            "次は、バス停5です。,1,0\r\n"))));
+    Lines watch({QStringLiteral("watch")});
+    ASSERT_GE(watch.when(QStringLiteral("backlight=")), 0);
+    // Nothing is heard before the trip: the route setting has no sound of its own here.
+    ASSERT_EQ(ctl({QStringLiteral("route"), QStringLiteral("8")}).code, 0);
+    ASSERT_EQ(ctl({QStringLiteral("tape"), QStringLiteral("stop")}).code, 0);
+    waitUntil([] { return false; }, 500ms);
+    const qsizetype before = soundBytes();
+    ASSERT_EQ(ctl({QStringLiteral("back")}).code, 0);
+
+    Lines follow({QStringLiteral("follow"), data.filePath(QStringLiteral("8tt.csv")),
+                  QStringLiteral("--speed"), QStringLiteral("20")});
+    ASSERT_TRUE(follow.process.waitForFinished(30000)) << follow.all().toStdString();
+    EXPECT_EQ(follow.process.exitCode(), 0) << follow.all().toStdString();
+    EXPECT_GT(soundBytes(), before) << "no announcement was spoken";
+    EXPECT_GE(watch.when(QStringLiteral("row=5 ")), 0) << watch.all().toStdString();
+    // Each leave stepped the board once: through the linked entry, with no
+    // second step of its own on top.
+    QStringList rows;
+    for (const auto& [ms, line] : watch.seen)
+        if (const qsizetype i = line.indexOf(QStringLiteral("row=")); i >= 0)
+            rows << line.mid(i + 4, 1);
+    EXPECT_EQ(rows.mid(rows.lastIndexOf(QStringLiteral("1"))),
+              (QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"),
+                           QStringLiteral("4"), QStringLiteral("5")}))
+        << watch.all().toStdString();
+    expectPanel([](int k) { return 1000 + k; });
+}
+
 } // namespace
