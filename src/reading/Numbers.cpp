@@ -130,8 +130,31 @@ struct CounterRule
     const char16_t* afterN;
 };
 
-// Longest written form first where one begins another.
+// Longest written form first where one begins another: a counter with what
+// follows it (時間, 号車) joins as the counter alone does.
 const CounterRule kCounters[] = {
+    {u"番目", u"バンメ", u"ヨン", u"ナナ", u"キュウ", false, false, false, false, false, nullptr,
+     nullptr},
+    {u"号車", u"ゴウシャ", u"ヨン", u"ナナ", u"キュウ", false, false, false, false, false, nullptr,
+     nullptr},
+    {u"号線", u"ゴウセン", u"ヨン", u"ナナ", u"キュウ", false, false, false, false, false, nullptr,
+     nullptr},
+    {u"号館", u"ゴウカン", u"ヨン", u"ナナ", u"キュウ", false, false, false, false, false, nullptr,
+     nullptr},
+    {u"号室", u"ゴウシツ", u"ヨン", u"ナナ", u"キュウ", false, false, false, false, false, nullptr,
+     nullptr},
+    {u"円玉", u"エンダマ", u"ヨ", u"ナナ", u"キュウ", false, false, false, false, false, nullptr,
+     nullptr},
+    {u"時間", u"ジカン", u"ヨ", u"シチ", u"ク", false, false, false, false, false, nullptr,
+     nullptr},
+    {u"時台", u"ジダイ", u"ヨ", u"シチ", u"ク", false, false, false, false, false, nullptr,
+     nullptr},
+    {u"分間", u"フンカン", u"ヨン", u"ナナ", u"キュウ", true, true, true, true, true, u"プンカン",
+     u"プンカン"},
+    {u"歳児", u"サイジ", u"ヨン", u"ナナ", u"キュウ", true, false, true, true, false, nullptr,
+     nullptr},
+    {u"区間", u"クカン", u"ヨン", u"ナナ", u"キュウ", true, true, true, true, true, nullptr,
+     nullptr},
     {u"番線", u"バンセン", u"ヨン", u"ナナ", u"キュウ", false, false, false, false, false, nullptr,
      nullptr},
     {u"番地", u"バンチ", u"ヨン", u"ナナ", u"キュウ", false, false, false, false, false, nullptr,

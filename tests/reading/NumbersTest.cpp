@@ -69,6 +69,15 @@ const Case kCases[] = {
     {"1", "線", "イッセン"},
     {"3", "区", "サンク"},
     {"6", "区", "ロック"},
+    // a counter with what follows it
+    {"3", "時間", "サンジカン"},
+    {"4", "時間", "ヨジカン"},
+    {"10", "分間", "ジュップンカン"},
+    {"3", "番目", "サンバンメ"},
+    {"2", "号車", "ニゴウシャ"},
+    {"1", "区間", "イックカン"},
+    {"5", "円玉", "ゴエンダマ"},
+    {"20", "歳児", "ニジュッサイジ"},
 };
 
 } // namespace
@@ -89,6 +98,7 @@ TEST(Numbers, TheLongestCounterIsFound)
     EXPECT_EQ(numbers::counterAt(u"番線のりば")->written, QStringLiteral("番線"));
     EXPECT_EQ(numbers::counterAt(u"番地")->written, QStringLiteral("番地"));
     EXPECT_EQ(numbers::counterAt(u"番です")->written, QStringLiteral("番"));
+    EXPECT_EQ(numbers::counterAt(u"時間です")->written, QStringLiteral("時間"));
     EXPECT_FALSE(numbers::counterAt(u"です").has_value());
 }
 
