@@ -11,6 +11,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
@@ -53,8 +54,13 @@ std::optional<QMargins> frameExtents(const QWidget& window)
     if (!reply || reply->format != 32 || xcb_get_property_value_length(reply.get()) != 16)
         return std::nullopt;
     const auto* e = static_cast<const uint32_t*>(xcb_get_property_value(reply.get()));
-    return QMargins(static_cast<int>(e[0]), static_cast<int>(e[2]), static_cast<int>(e[1]),
-                    static_cast<int>(e[3]));
+    // Device pixels; the program places in Qt's scaled ones. Rounded up, so that
+    // a frame kept inside a screen is inside whole.
+    const qreal ratio = std::max<qreal>(window.devicePixelRatioF(), 1);
+    const auto logical = [ratio](uint32_t px) {
+        return static_cast<int>(std::ceil(static_cast<qreal>(px) / ratio));
+    };
+    return QMargins(logical(e[0]), logical(e[2]), logical(e[1]), logical(e[3]));
 }
 
 QMargins bringWithinReach(QWidget& window)
