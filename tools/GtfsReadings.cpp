@@ -1,4 +1,5 @@
 #include "tools/GtfsReadings.h"
+#include "tools/ToolText.h"
 
 #include "reading/Kana.h"
 #include "reading/ReadingDictionary.h"
@@ -108,8 +109,8 @@ std::optional<QString> readStopReadings(const GtfsFeed& feed, StopReadings& out)
     if (rows.error())
         return located(feed, kTranslations, *rows.error());
     if (unusable > 0)
-        out.warnings << QStringLiteral("%1:%2: warning: %3 ja-Hrkt translation(s) are not a "
-                                       "reading in kana of a known stop name and are not used")
+        out.warnings << ToolText::tr("%1:%2: warning: %3 ja-Hrkt translation(s) are not a "
+                                     "reading in kana of a known stop name and are not used")
                             .arg(feed.where(kTranslations))
                             .arg(firstUnusable)
                             .arg(unusable);
@@ -198,18 +199,17 @@ std::optional<QString> routeReadings(const StopReadings& readings, const QString
     if (QFileInfo::exists(file)) {
         const regularfile::Read old = regularfile::read(file, ReadingDictionary::kLongestFile);
         if (old.status != regularfile::Status::Ok)
-            return QStringLiteral("%1: cannot read the reading dictionary it would add to")
-                .arg(file);
+            return ToolText::tr("%1: cannot read the reading dictionary it would add to").arg(file);
         existing = old.bytes;
     }
     int kept = 0, written = 0;
     out.bytes = writeReadingDictionaryFile(existing, pairs, kept, written);
     out.file = file;
     out.summary =
-        QStringLiteral("%1: %2 published reading(s) of stop names added%3")
+        ToolText::tr("%1: %2 published reading(s) of stop names added%3")
             .arg(file)
             .arg(written)
-            .arg(kept > 0 ? QStringLiteral(", %1 kept as the file had them").arg(kept) : QString());
+            .arg(kept > 0 ? ToolText::tr(", %1 kept as the file had them").arg(kept) : QString());
     return std::nullopt;
 }
 

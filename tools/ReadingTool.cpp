@@ -1,4 +1,5 @@
 #include "tools/ReadingTool.h"
+#include "tools/ToolText.h"
 
 #include "reading/ReadingStep.h"
 #include "sound/TapeData.h"
@@ -22,7 +23,7 @@ CommandResult failed(int code, const QString& message)
 
 CommandResult usageOf(const QString& what)
 {
-    return failed(ExitUsage, QStringLiteral("vanta-hy3: %1; see vanta-hy3 --help").arg(what));
+    return failed(ExitUsage, ToolText::tr("vanta-hy3: %1; see vanta-hy3 --help").arg(what));
 }
 
 // The folder and the route an announcement file belongs to (NNNtp.csv).
@@ -48,11 +49,11 @@ ReadingDictionary dictionaryFor(const QString& folder, const QString& route, QSt
         std::vector<ReadingDictionaryProblem> problems;
         all.merge(ReadingDictionary::read(file, &problems));
         for (const auto& p : problems)
-            warnings << (p.line > 0 ? QStringLiteral("%1:%2: warning: %3; the line is skipped")
+            warnings << (p.line > 0 ? ToolText::tr("%1:%2: warning: %3; the line is skipped")
                                           .arg(file)
                                           .arg(p.line)
                                           .arg(p.what)
-                                    : QStringLiteral("%1: warning: %2").arg(file, p.what));
+                                    : ToolText::tr("%1: warning: %2").arg(file, p.what));
     }
     return all;
 }
@@ -64,7 +65,7 @@ QString reasons(const Reading& r)
         if (p.written == u" ")
             continue;
         out += QStringLiteral("  %1\t%2\t%3\n")
-                   .arg(p.written, p.kana.isEmpty() ? QStringLiteral("(not spoken)") : p.kana,
+                   .arg(p.written, p.kana.isEmpty() ? ToolText::tr("(not spoken)") : p.kana,
                         sourceText(p));
     }
     return out;
@@ -85,7 +86,7 @@ CommandResult checkReadingDictionary(const QString& path)
     const ReadingDictionary d = ReadingDictionary::read(path, &problems);
     CommandResult r;
     if (!QFileInfo::exists(path))
-        return failed(ExitBadInput, QStringLiteral("%1: no such file").arg(path));
+        return failed(ExitBadInput, ToolText::tr("%1: no such file").arg(path));
     for (const auto& p : problems) {
         r.messages << (p.line > 0 ? QStringLiteral("%1:%2: %3").arg(path).arg(p.line).arg(p.what)
                                   : QStringLiteral("%1: %2").arg(path, p.what));
@@ -93,11 +94,11 @@ CommandResult checkReadingDictionary(const QString& path)
     if (!problems.empty())
         r.exitCode = ExitBadInput;
     r.standardOutput =
-        QStringLiteral("%1: a reading dictionary: %2 reading(s)%3\n")
+        ToolText::tr("%1: a reading dictionary: %2 reading(s)%3\n")
             .arg(path)
             .arg(d.size())
             .arg(problems.empty() ? QString()
-                                  : QStringLiteral(", %1 bad line(s) skipped").arg(problems.size()))
+                                  : ToolText::tr(", %1 bad line(s) skipped").arg(problems.size()))
             .toUtf8();
     return r;
 }
@@ -117,23 +118,23 @@ CommandResult readingCommand(const QStringList& arguments)
             why = true;
         } else if (option) {
             if (i + 1 >= arguments.size())
-                return usageOf(QStringLiteral("%1 needs a value").arg(a));
+                return usageOf(ToolText::tr("%1 needs a value").arg(a));
             *option = arguments[++i];
         } else if (a.startsWith(u"--") && a != u"--") {
-            return usageOf(QStringLiteral("reading has no option %1").arg(a));
+            return usageOf(ToolText::tr("reading has no option %1").arg(a));
         } else {
             texts << (a == u"--" && i + 1 < arguments.size() ? arguments[++i] : a);
         }
     }
     if (file.has_value() == !texts.isEmpty() || texts.size() > 1)
-        return usageOf(QStringLiteral("reading takes one TEXT or --file NNNtp.csv"));
+        return usageOf(ToolText::tr("reading takes one TEXT or --file NNNtp.csv"));
     if (file && (folder || route))
-        return usageOf(QStringLiteral("--file takes the folder and route from the file's name"));
+        return usageOf(ToolText::tr("--file takes the folder and route from the file's name"));
 
     const auto step = ReadingStep::open();
     if (!step)
-        return failed(ExitBadInput, QStringLiteral("vanta-hy3: MeCab's IPA dictionary "
-                                                   "(mecab-ipadic-utf8) does not open"));
+        return failed(ExitBadInput, ToolText::tr("vanta-hy3: MeCab's IPA dictionary "
+                                                 "(mecab-ipadic-utf8) does not open"));
     CommandResult r;
     if (!file) {
         const ReadingDictionary dict = dictionaryFor(folder.value_or(QStringLiteral(".")),
@@ -148,14 +149,14 @@ CommandResult readingCommand(const QStringList& arguments)
 
     const QString tapeRoute = routeOfTapeFile(*file).value_or(QString());
     if (tapeRoute.isEmpty())
-        r.messages << QStringLiteral("%1: warning: not named NNNtp.csv; only the shared %2 "
-                                     "applies")
+        r.messages << ToolText::tr("%1: warning: not named NNNtp.csv; only the shared %2 "
+                                   "applies")
                           .arg(*file, ReadingDictionary::sharedFileName());
     const TapeData tape = TapeData::read(*file);
     if (!tape.ok()) {
         const TapeDataError& e = *tape.error;
         r.exitCode = ExitBadInput;
-        r.messages << (e.line > 0 ? QStringLiteral("%1:%2: %3; the display switches the tape off")
+        r.messages << (e.line > 0 ? ToolText::tr("%1:%2: %3; the display switches the tape off")
                                         .arg(*file)
                                         .arg(e.line)
                                         .arg(e.what)
@@ -178,7 +179,7 @@ CommandResult readingCommand(const QStringList& arguments)
 
 QString readingHelp()
 {
-    return QStringLiteral(
+    return ToolText::tr(
         "  vanta-hy3 reading [--why] [--folder DIR] [--route NUMBER] TEXT\n"
         "  vanta-hy3 reading [--why] --file NNNtp.csv\n"
         "      Prints the kana the announcement voice will be given for TEXT on the first\n"
