@@ -24,9 +24,15 @@ public:
     bool present(const StopNameStrip& strip, uint32_t windowBack, int top, bool sunken, int width,
                  int height) override
     {
-        // At another scale the window has more pixels than the strip: it repaints.
-        if (!m_widget.isVisible() || !m_widget.testAttribute(Qt::WA_WState_Created) ||
-            m_widget.devicePixelRatioF() != 1.0)
+        if (!m_widget.isVisible() || !m_widget.testAttribute(Qt::WA_WState_Created))
+            return false;
+        // At a whole scale each pixel of the strip is a square of pixels, as
+        // when it is painted; the sunken edge's lines fall otherwise than
+        // whole squares, so that look repaints at any scale but 1, and so does
+        // every look at a fractional scale.
+        const qreal ratio = m_widget.devicePixelRatioF();
+        const int scale = static_cast<int>(ratio);
+        if (scale < 1 || scale != ratio || (sunken && scale != 1))
             return false;
         const auto window = static_cast<xcb_window_t>(m_widget.winId());
         if (window != m_window) {
@@ -40,9 +46,12 @@ public:
             xcb_create_gc(m_c, m_gc, window, XCB_GC_GRAPHICS_EXPOSURES, &noExposures);
             m_stale = true;
         }
+        // The server's coordinates are 16-bit: a strip taller than that repaints.
+        if ((strip.height() + 2 * kWindowHeight) * scale > 32767)
+            return false;
         const int visibleWidth = std::min(width, StopNameStrip::kWidth);
-        if (m_stale || m_back != windowBack || m_width != visibleWidth)
-            upload(strip, windowBack, visibleWidth);
+        if (m_stale || m_back != windowBack || m_width != visibleWidth || m_scale != scale)
+            upload(strip, windowBack, visibleWidth, scale);
         // Rows of the padded picture: kWindowHeight of background, the strip,
         // kWindowHeight of background. A strip wholly outside the window
         // shows the background rows.
@@ -50,8 +59,9 @@ public:
         if (top >= kWindowHeight || top <= -strip.height())
             sourceY = 0;
         const int rows = std::min(height, kWindowHeight);
-        xcb_copy_area(m_c, m_pixmap, m_window, m_gc, 0, static_cast<int16_t>(sourceY), 0, 0,
-                      static_cast<uint16_t>(visibleWidth), static_cast<uint16_t>(rows));
+        xcb_copy_area(m_c, m_pixmap, m_window, m_gc, 0, static_cast<int16_t>(sourceY * scale), 0,
+                      0, static_cast<uint16_t>(visibleWidth * scale),
+                      static_cast<uint16_t>(rows * scale));
         if (sunken) {
             // As the painted window: grey top and left, then white bottom and right.
             const auto fill = [&](uint32_t rgb, std::initializer_list<xcb_rectangle_t> rects) {
@@ -104,20 +114,24 @@ private:
         return ok;
     }
 
-    void upload(const StopNameStrip& strip, uint32_t windowBack, int width)
+    void upload(const StopNameStrip& strip, uint32_t windowBack, int logicalWidth, int scale)
     {
         if (m_pixmap)
             xcb_free_pixmap(m_c, m_pixmap);
-        const int rows = strip.height() + 2 * kWindowHeight;
+        const int width = logicalWidth * scale;
+        const int rows = (strip.height() + 2 * kWindowHeight) * scale;
         m_pixmap = xcb_generate_id(m_c);
         xcb_create_pixmap(m_c, 24, m_pixmap, m_window, static_cast<uint16_t>(width),
                           static_cast<uint16_t>(rows));
         std::vector<uint32_t> pixels(static_cast<size_t>(width) * static_cast<size_t>(rows),
                                      windowBack);
-        for (int y = 0; y < strip.height(); ++y)
-            std::memcpy(&pixels[static_cast<size_t>(y + kWindowHeight) * static_cast<size_t>(width)],
-                        strip.data() + static_cast<size_t>(y) * StopNameStrip::kWidth,
-                        static_cast<size_t>(width) * sizeof(uint32_t));
+        for (int y = 0; y < strip.height() * scale; ++y) {
+            uint32_t* row =
+                &pixels[static_cast<size_t>(y + kWindowHeight * scale) * static_cast<size_t>(width)];
+            const uint32_t* from = strip.data() + static_cast<size_t>(y / scale) * StopNameStrip::kWidth;
+            for (int x = 0; x < width; ++x)
+                row[x] = from[x / scale];
+        }
         // In pieces well below the smallest request limit a server may have.
         const int rowsPerPiece = std::max(1, 60000 / (width * 4));
         for (int y = 0; y < rows; y += rowsPerPiece) {
@@ -130,7 +144,8 @@ private:
                               &pixels[static_cast<size_t>(y) * static_cast<size_t>(width)]));
         }
         m_back = windowBack;
-        m_width = width;
+        m_width = logicalWidth;
+        m_scale = scale;
         m_stale = false;
     }
 
@@ -152,6 +167,7 @@ private:
     xcb_pixmap_t m_pixmap = 0;
     uint32_t m_back = 0;
     int m_width = 0;
+    int m_scale = 1;
     bool m_stale = true;
 };
 

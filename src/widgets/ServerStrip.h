@@ -27,8 +27,9 @@ public:
     virtual void invalidate() = 0;
     // Shows what the window would paint: background windowBack (0xFFRRGGBB),
     // strip with its top at top, the sunken edge over width x height when
-    // sunken. False when it could not (the window is not on screen yet, or
-    // the screen's scale is not 1): the window must then be repainted.
+    // sunken. False when it could not (the window is not on screen yet, the
+    // screen's scale is fractional, or sunken at a scale above 1): the window
+    // must then be repainted.
     virtual bool present(const StopNameStrip& strip, uint32_t windowBack, int top, bool sunken,
                          int width, int height) = 0;
 };

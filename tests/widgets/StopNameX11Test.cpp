@@ -2,7 +2,9 @@
 // are copies the server makes rather than repaints: at every instant the
 // screen shows exactly the window the scroll's stepping rule gives for that
 // instant, with the sunken edge or without, after a restart, a change of
-// speed, a new name and a new background colour.
+// speed, a new name and a new background colour. Run also at QT_SCALE_FACTOR=2,
+// where each pixel of the strip is a 2 x 2 square (the sunken look repaints
+// there, and is left to the repaint path's own tests).
 #include "X11Harness.h"
 #include "core/Colour.h"
 #include "widgets/ChimeiCtl_B.h"
@@ -92,7 +94,10 @@ TEST(StopNameOnX11, EveryFrameIsTheWindowTheRuleGivesForItsInstant)
         {"flat, the main panel's look, speed 5", 0, 0x00808080, 5, 1500},
         {"sunken, odd speed, no pause", 1, 0x00203040, 37, 0},
     };
+    const int scale = qRound(qApp->devicePixelRatio());
     for (const Case& c : cases) {
+        if (c.appearance == 1 && scale != 1)
+            continue;
         ManualScrollTime time;
         QWidget panel(nullptr, Qt::FramelessWindowHint);
         panel.setGeometry(0, 0, 120, 230);
@@ -129,15 +134,16 @@ TEST(StopNameOnX11, EveryFrameIsTheWindowTheRuleGivesForItsInstant)
             syncWithServer();
             const int top = static_cast<int>(std::floor(rule.top()));
             ASSERT_EQ(static_cast<int>(std::floor(strip.stripTop())), top) << c.name << when;
-            const QImage screen =
-                x.grab(QRect(kAt, QSize(35, 192))).convertToFormat(QImage::Format_RGB32);
+            const QImage screen = x.grab(QRect(kAt * scale, QSize(35, 192) * scale))
+                                      .convertToFormat(QImage::Format_RGB32);
             const QImage want =
-                expectedWindow(strip.strip(), back, rule.running() ? top : 0, c.appearance == 1);
+                expectedWindow(strip.strip(), back, rule.running() ? top : 0, c.appearance == 1)
+                    .scaled(QSize(35, 192) * scale);
             ++compared;
             if (screen != want && ++mismatches <= 3)
                 ADD_FAILURE() << c.name << ", " << when << ": screen differs at top " << top;
             // Nothing beyond the control: the panel's colour right of it.
-            EXPECT_EQ(x.grab(QRect(kAt.x() + 35, kAt.y() + 96, 1, 1)).pixel(0, 0),
+            EXPECT_EQ(x.grab(QRect((kAt + QPoint(35, 96)) * scale, QSize(1, 1))).pixel(0, 0),
                       qRgb(200, 0, 0))
                 << c.name << when;
         };
@@ -174,7 +180,7 @@ TEST(StopNameOnX11, EveryFrameIsTheWindowTheRuleGivesForItsInstant)
 
 int main(int argc, char** argv)
 {
-    XvfbServer xvfb(QSize(320, 260));
+    XvfbServer xvfb(QSize(640, 520));
     if (!xvfb.ok()) {
         std::fprintf(stderr, "Xvfb did not start\n");
         return 1;
