@@ -10,7 +10,9 @@
 #include "PanelScreen.h"
 #include "SettingsLayout.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <X11/keysym.h>
@@ -307,5 +309,60 @@ TEST_P(TicketPreviewE2e, ShowsATicketAScannerReadsAndAnEditedPluginWhole)
 
 INSTANTIATE_TEST_SUITE_P(Desktops, TicketPreviewE2e, ::testing::Values(Desktop::Bare),
                          [](const auto& info) { return std::string(desktopName(info.param)); });
+
+// The program installed into a tree of its own wherever that lies (as
+// cmake --install --prefix DIR or a package puts it): without a settings file
+// beside the executable it keeps its settings in the user's configuration
+// folder and never writes the bin folder; with one there it uses that one.
+TEST(InstallTreeE2e, SettingsLiveWhereTheTreeSaysWhereverItWasPut)
+{
+    QTemporaryDir root;
+    const QDir tree(root.path());
+    ASSERT_TRUE(tree.mkpath(QStringLiteral("prefix/bin")));
+    ASSERT_TRUE(tree.mkpath(QStringLiteral("prefix/share/Vanta_000")));
+    ASSERT_TRUE(tree.mkpath(QStringLiteral("home")));
+    const QString bin = tree.filePath(QStringLiteral("prefix/bin"));
+    const QString exe = bin + QStringLiteral("/Vanta_000");
+    ASSERT_TRUE(QFile::copy(QStringLiteral(VANTA_EXE), exe));
+    const QString home = tree.filePath(QStringLiteral("home"));
+    const QString inConfig = home + QStringLiteral("/.config/Vanta_000/Vanta_000.in4");
+    const QString beside = bin + QStringLiteral("/Vanta_000.in4");
+
+    // Starts the installed program and ends it through the exit question.
+    const auto runAndClose = [&](const char* what) {
+        SCOPED_TRACE(what);
+        DesktopSession session(Desktop::Bare);
+        ASSERT_TRUE(session.ok());
+        QProcess program;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove(QStringLiteral("XDG_CONFIG_HOME"));
+        env.insert(QStringLiteral("HOME"), home);
+        env.insert(QStringLiteral("DISPLAY"), session.display());
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+        program.setProcessEnvironment(env);
+        program.setWorkingDirectory(home);
+        program.setProcessChannelMode(QProcess::ForwardedChannels);
+        program.start(exe, {});
+        ASSERT_TRUE(program.waitForStarted(10000));
+        const auto ctl = session.x().waitForWindow(kCtlTitle);
+        ASSERT_TRUE(ctl) << "no operation panel";
+        session.x().requestClose(*ctl);
+        const auto box = session.x().waitForWindow(kExitTitle);
+        ASSERT_TRUE(box) << "no exit question";
+        session.x().pressKey(*box, XK_Return);
+        ASSERT_TRUE(program.waitForFinished(10000)) << "the program did not end";
+        EXPECT_EQ(program.exitCode(), 0);
+    };
+
+    runAndClose("no settings file yet");
+    EXPECT_TRUE(QFileInfo(inConfig).isFile());
+    EXPECT_FALSE(QFileInfo::exists(beside)) << "the bin folder was written";
+
+    ASSERT_TRUE(QFile::rename(inConfig, beside));
+    runAndClose("a settings file beside the executable");
+    EXPECT_TRUE(QFileInfo(beside).isFile());
+    EXPECT_FALSE(QFileInfo::exists(inConfig)) << "the file beside the executable was not used";
+}
 
 } // namespace
