@@ -392,148 +392,136 @@
 </translation>
     </message>
     <message>
-        <source>  vanta-hy3 check IN.csv...
-      Reads each CSV as build, triangle or tape would (a name NNNtp.csv or three
-      fields ending in two numbers or an announcement header mean tape, a line
-      [stops] first means triangle, anything else build) and reports what it holds
-      or its first error, writing no file. It warns when an NNNtp.csv, which the
-      display reads as Shift-JIS, is UTF-8.
-      Example: vanta-hy3 check route120.csv announcements120.csv
-
-</source>
-        <translation>  vanta-hy3 check IN.csv...
-      各 CSV を build・triangle・tape と同じように読み (名前が NNNtp.csv、または
-      2 つの数値で終わる 3 項目の行、またはアナウンスの見出しなら tape、先頭が
-      [stops] の行なら triangle、それ以外は build)、内容か最初の誤りを報告します。
-      ファイルは書きません。表示器が Shift-JIS として読む NNNtp.csv が UTF-8 なら
-      警告します。
-      例: vanta-hy3 check route120.csv announcements120.csv
-
-</translation>
-    </message>
-    <message>
         <source>%1 takes no value</source>
-        <translation type="unfinished" />
+        <translation>%1 は値を取りません</translation>
     </message>
     <message>
         <source>%1 needs a value</source>
-        <translation type="unfinished" />
+        <translation>%1 に値が必要です</translation>
     </message>
     <message>
         <source>--on-conflict takes lowest, highest or refuse, not "%1"</source>
-        <translation type="unfinished" />
+        <translation>--on-conflict には lowest・highest・refuse のいずれかを指定します（「%1」は使えません）</translation>
     </message>
     <message>
         <source>--missing-fare takes a fare of 0 to 32767 yen, not "%1"</source>
-        <translation type="unfinished" />
+        <translation>--missing-fare には 0 から 32767 円の運賃を指定します（「%1」は使えません）</translation>
     </message>
     <message>
         <source>--numbering takes fares or zones, not "%1"</source>
-        <translation type="unfinished" />
+        <translation>--numbering には fares か zones を指定します（「%1」は使えません）</translation>
     </message>
     <message>
         <source>gtfs has no option %1</source>
-        <translation type="unfinished" />
+        <translation>gtfs にオプション %1 はありません</translation>
     </message>
     <message>
         <source>gtfs takes --list or --all, not both</source>
-        <translation type="unfinished" />
+        <translation>gtfs には --list か --all のどちらか一方を指定します</translation>
     </message>
     <message>
         <source>--list and --all take every route; leave out --route and --trip</source>
-        <translation type="unfinished" />
+        <translation>--list と --all はすべての路線を対象にします。--route と --trip は指定しないでください</translation>
     </message>
     <message>
         <source>gtfs --list takes a feed</source>
-        <translation type="unfinished" />
+        <translation>gtfs --list にはフィードを指定します</translation>
     </message>
     <message>
         <source>gtfs --all takes a feed and an output folder</source>
-        <translation type="unfinished" />
+        <translation>gtfs --all にはフィードと出力フォルダを指定します</translation>
     </message>
     <message>
         <source>gtfs needs --route ROUTE_ID or --trip TRIP_ID (--list shows them), or --all</source>
-        <translation type="unfinished" />
+        <translation>gtfs には --route ROUTE_ID か --trip TRIP_ID（--list で一覧できます）、または --all が必要です</translation>
     </message>
     <message>
         <source>gtfs takes a feed, an output folder and a route number</source>
-        <translation type="unfinished" />
+        <translation>gtfs にはフィード、出力フォルダ、系統番号を指定します</translation>
     </message>
     <message>
         <source>%1: warning: %2 ticket numbers; the display shows the fares of tickets 1..24</source>
-        <translation type="unfinished" />
+        <translation>%1: 警告: 整理券番号が %2 個あります。表示器が表示するのは整理券 1..24 の運賃です</translation>
     </message>
     <message>
         <source>%1: trip %2, %3 stops, %4 ticket number(s)</source>
-        <translation type="unfinished" />
+        <translation>%1: 便 %2、停留所 %3 件、整理券番号 %4 個</translation>
     </message>
     <message>
         <source>, %1 yen (the lowest fare) within one zone</source>
-        <translation type="unfinished" />
+        <translation>、同一ゾーン内は %1 円（最低運賃）</translation>
     </message>
     <message>
         <source>route %1: %2 trip pattern(s)
 </source>
-        <translation type="unfinished" />
+        <translation>路線 %1: 運行パターン %2 件
+</translation>
     </message>
     <message>
         <source>  --trip %1  %2 stops, %3 → %4, %5 trip(s)
 </source>
-        <translation type="unfinished" />
+        <translation>  --trip %1  停留所 %2 件、%3 → %4、%5 便
+</translation>
     </message>
     <message>
         <source>%1 route(s), %2 trip pattern(s)
 </source>
-        <translation type="unfinished" />
+        <translation>路線 %1 件、運行パターン %2 件
+</translation>
     </message>
     <message>
         <source>no route number 1..99999 is left for it</source>
-        <translation type="unfinished" />
+        <translation>割り当てられる系統番号 1..99999 が残っていません</translation>
     </message>
     <message>
         <source>route %1, trip %2: refused: %3</source>
-        <translation type="unfinished" />
+        <translation>路線 %1、便 %2: 取り込めません: %3</translation>
     </message>
     <message>
         <source>refused: %1</source>
-        <translation type="unfinished" />
+        <translation>取り込めません: %1</translation>
     </message>
     <message>
         <source>imported</source>
-        <translation type="unfinished" />
+        <translation>取り込み済み</translation>
     </message>
     <message>
         <source>%1 (route %2)
 </source>
-        <translation type="unfinished" />
+        <translation>%1（路線 %2）
+</translation>
     </message>
     <message>
         <source>%1 of %2 trip pattern(s) imported into %3</source>
-        <translation type="unfinished" />
+        <translation>運行パターン %2 件のうち %1 件を %3 に取り込みました</translation>
     </message>
     <message>
         <source>; the most ticket numbers: %1 (%2)</source>
-        <translation type="unfinished" />
+        <translation>。整理券番号の最多: %1（%2）</translation>
     </message>
     <message>
         <source>; index: %1
 </source>
-        <translation type="unfinished" />
+        <translation>。索引: %1
+</translation>
     </message>
     <message>
         <source>route number "%1" is not 1 to 5 digits</source>
-        <translation type="unfinished" />
+        <translation>系統番号「%1」が 1 から 5 桁の数字ではありません</translation>
     </message>
     <message>
         <source>%1: cannot write: not a folder</source>
-        <translation type="unfinished" />
+        <translation>%1: 書き込めません: フォルダではありません</translation>
     </message>
     <message>
         <source>
 %1: %2 announcement(s)
 %3: timetable of %4 stops
 </source>
-        <translation type="unfinished" />
+        <translation>
+%1: アナウンス %2 件
+%3: 停留所 %4 件の時刻表
+</translation>
     </message>
     <message>
         <source>  vanta-hy3 gtfs FEED --list
@@ -567,202 +555,354 @@ input or failed write, 2 wrong usage, 3 some of gtfs --all imported. vanta-hy3
 </source>
         <translation type="unfinished" />
     </message>
-</context>
-<context>
-    <name>hy3::GtfsCatalog::Data</name>
+    <message>
+        <source>it is marked immutable (chattr +i)</source>
+        <translation>変更不可の属性が付いています (chattr +i)</translation>
+    </message>
+    <message>
+        <source>it is marked append-only (chattr +a)</source>
+        <translation>追記専用の属性が付いています (chattr +a)</translation>
+    </message>
+    <message>
+        <source>it belongs to another user in a folder where only the owner may replace a file</source>
+        <translation>所有者しかファイルを置き換えられないフォルダにある、他のユーザーのファイルです</translation>
+    </message>
+    <message>
+        <source>; %1 could not be put back and holds the new content</source>
+        <translation>。%1 は元に戻せず、新しい内容のままです</translation>
+    </message>
+    <message>
+        <source>%1: cannot read: the archive is damaged (zip error %2)</source>
+        <translation>%1: 読み込めません: アーカイブが壊れています (zip エラー %2)</translation>
+    </message>
+    <message>
+        <source>%1: cannot read: more than the %2 bytes a file of a feed may have</source>
+        <translation>%1: 読み込めません: フィードのファイルの上限 %2 バイトを超えています</translation>
+    </message>
+    <message>
+        <source>%1: cannot read: it is not a regular file</source>
+        <translation>%1: 読み込めません: 通常のファイルではありません</translation>
+    </message>
+    <message>
+        <source>the text is not UTF-8, as GTFS files must be</source>
+        <translation>GTFS のファイルは UTF-8 でなければなりませんが、この文字列は UTF-8 ではありません</translation>
+    </message>
+    <message>
+        <source>the file is empty: no header line</source>
+        <translation>ファイルが空です（見出し行がありません）</translation>
+    </message>
+    <message>
+        <source>warning: %1</source>
+        <translation>警告: %1</translation>
+    </message>
     <message>
         <source>the feed has no such file</source>
-        <translation type="unfinished" />
+        <translation>フィードにこのファイルがありません</translation>
     </message>
     <message>
         <source>the header has no column %1</source>
-        <translation type="unfinished" />
+        <translation>見出しに列 %1 がありません</translation>
     </message>
     <message>
         <source>the feed has no fares: there is no such file; --no-fares imports its stops and announcements without them</source>
-        <translation type="unfinished" />
+        <translation>フィードに運賃がありません（このファイルがありません）。--no-fares なら運賃なしで停留所とアナウンスを取り込みます</translation>
     </message>
     <message>
         <source>fare_id is empty</source>
-        <translation type="unfinished" />
+        <translation>fare_id が空です</translation>
     </message>
     <message>
         <source>fare %1 is in currency_type %2: the display shows yen, so only JPY fares can be imported</source>
-        <translation type="unfinished" />
+        <translation>運賃 %1 の currency_type は %2 です。表示器は円で表示するため、取り込めるのは JPY の運賃だけです</translation>
     </message>
     <message>
         <source>price %1 of fare %2 is not a whole number of yen</source>
-        <translation type="unfinished" />
+        <translation>運賃 %2 の price %1 が円の整数ではありません</translation>
     </message>
     <message>
         <source>price %1 of fare %2 is more than a fare cell holds (32767)</source>
-        <translation type="unfinished" />
+        <translation>運賃 %2 の price %1 が運賃表示の上限 (32767) を超えています</translation>
     </message>
     <message>
         <source>fare_id %1 is defined twice, first at row %2</source>
-        <translation type="unfinished" />
+        <translation>fare_id %1 が二度定義されています（最初は %2 行目）</translation>
     </message>
     <message>
         <source>the feed has no fares: the file lists none; --no-fares imports its stops and announcements without them</source>
-        <translation type="unfinished" />
+        <translation>フィードに運賃がありません（ファイルに 1 件もありません）。--no-fares なら運賃なしで停留所とアナウンスを取り込みます</translation>
     </message>
     <message>
         <source>there is no route_id %1</source>
-        <translation type="unfinished" />
+        <translation>route_id %1 がありません</translation>
     </message>
     <message>
         <source>stop %1 has an empty stop_name</source>
-        <translation type="unfinished" />
+        <translation>停留所 %1 の stop_name が空です</translation>
     </message>
     <message>
         <source>trip %1 runs route %2, not %3</source>
-        <translation type="unfinished" />
+        <translation>便 %1 は路線 %3 ではなく路線 %2 の便です</translation>
     </message>
     <message>
         <source>trip %1 runs route %2, which is not in %3</source>
-        <translation type="unfinished" />
+        <translation>便 %1 の路線 %2 が %3 にありません</translation>
     </message>
     <message>
         <source>there is no trip_id %1</source>
-        <translation type="unfinished" />
+        <translation>trip_id %1 がありません</translation>
     </message>
     <message>
         <source>route %1 has no trips</source>
-        <translation type="unfinished" />
+        <translation>路線 %1 に便がありません</translation>
     </message>
     <message>
         <source>stop_sequence %1 is not a whole number</source>
-        <translation type="unfinished" />
+        <translation>stop_sequence %1 が整数ではありません</translation>
     </message>
     <message>
         <source>more than %1 stop times for the trips to import: more than the import holds; import one route at a time with --route</source>
-        <translation type="unfinished" />
+        <translation>取り込む便の停車時刻が %1 件を超え、取り込める量を超えています。--route で路線を 1 つずつ取り込んでください</translation>
     </message>
     <message>
         <source>trip %1 has more than 301 stops</source>
-        <translation type="unfinished" />
+        <translation>便 %1 の停留所が 301 を超えています</translation>
     </message>
     <message>
         <source>trip %1 has no stops</source>
-        <translation type="unfinished" />
+        <translation>便 %1 に停留所がありません</translation>
     </message>
     <message>
         <source>trip %1 has 1 stop; a route needs at least 2</source>
-        <translation type="unfinished" />
+        <translation>便 %1 の停留所は 1 件です。系統には 2 件以上必要です</translation>
     </message>
     <message>
         <source>trip %1 has stop_sequence %2 twice (rows %3 and %4)</source>
-        <translation type="unfinished" />
+        <translation>便 %1 に stop_sequence %2 が二度あります（%3 行目と %4 行目）</translation>
     </message>
     <message>
         <source>stop_id %1 is not in %2</source>
-        <translation type="unfinished" />
+        <translation>stop_id %1 が %2 にありません</translation>
     </message>
     <message>
         <source>warning: there is no such file; the feed's one fare, %1 yen, applies to every trip</source>
-        <translation type="unfinished" />
+        <translation>警告: このファイルがありません。フィードの唯一の運賃 %1 円をすべての便に使います</translation>
     </message>
     <message>
         <source>the feed has no fare rules: there is no such file, so no fare applies to any route; --no-fares imports its stops and announcements without them</source>
-        <translation type="unfinished" />
+        <translation>フィードに運賃規則がありません（このファイルがないため、どの路線にも運賃が決まりません）。--no-fares なら運賃なしで停留所とアナウンスを取り込みます</translation>
     </message>
     <message>
         <source>fare_id %1 is not in %2</source>
-        <translation type="unfinished" />
+        <translation>fare_id %1 が %2 にありません</translation>
     </message>
     <message>
         <source>no trip of route %1 has stops</source>
-        <translation type="unfinished" />
+        <translation>路線 %1 に停留所のある便がありません</translation>
     </message>
     <message>
         <source>%1 (%2 → %3, %4 stops, %5 trip(s))</source>
-        <translation type="unfinished" />
+        <translation>%1（%2 → %3、停留所 %4 件、%5 便）</translation>
     </message>
     <message>
         <source>and %1 more (--list shows them all)</source>
-        <translation type="unfinished" />
+        <translation>ほか %1 件（--list ですべて表示します）</translation>
     </message>
     <message>
         <source>route %1 runs %2 trip patterns; choose one with --trip: %3</source>
-        <translation type="unfinished" />
-    </message>
-</context>
-<context>
-    <name>hy3::PatternImport</name>
-    <message>
-        <source>warning: %1</source>
-        <translation type="unfinished" />
+        <translation>路線 %1 には運行パターンが %2 件あります。--trip で 1 つ選んでください: %3</translation>
     </message>
     <message>
         <source>%1, which has no zone_id</source>
-        <translation type="unfinished" />
+        <translation>%1（zone_id がありません）</translation>
     </message>
     <message>
         <source>zone %1 (%2)</source>
-        <translation type="unfinished" />
+        <translation>ゾーン %1（%2）</translation>
     </message>
     <message>
         <source>; the trip passes zone %1 twice (stops %2 and %3), and the feed gives a fare for each pass</source>
-        <translation type="unfinished" />
+        <translation>。この便はゾーン %1 を二度通り（停留所 %2 と %3）、フィードは通過ごとに運賃を定めています</translation>
     </message>
     <message>
         <source>no fare for route %1 from %2 to %3</source>
-        <translation type="unfinished" />
+        <translation>路線 %1 の %2 から %3 までの運賃がありません</translation>
     </message>
     <message>
         <source>; --missing-fare YEN writes a fare of your choice there</source>
-        <translation type="unfinished" />
+        <translation>。--missing-fare YEN で任意の運賃を書き込めます</translation>
     </message>
     <message>
         <source>%1; %2 yen written (--missing-fare)</source>
-        <translation type="unfinished" />
+        <translation>%1。%2 円を書き込みました (--missing-fare)</translation>
     </message>
     <message>
         <source>all routes</source>
-        <translation type="unfinished" />
+        <translation>全路線</translation>
     </message>
     <message>
         <source>route %1</source>
-        <translation type="unfinished" />
+        <translation>路線 %1</translation>
     </message>
     <message>
         <source>fare %1 (%2 yen) for %3 from zone %4 to zone %5 contradicts row %6, fare %7 (%8 yen)</source>
-        <translation type="unfinished" />
+        <translation>%3 のゾーン %4 からゾーン %5 までの運賃 %1（%2 円）が %6 行目の運賃 %7（%8 円）と矛盾します</translation>
     </message>
     <message>
         <source>; --on-conflict lowest or --on-conflict highest chooses one</source>
-        <translation type="unfinished" />
+        <translation>。--on-conflict lowest か --on-conflict highest でどちらかを選べます</translation>
     </message>
     <message>
         <source>%1; %2 yen taken (--on-conflict)</source>
-        <translation type="unfinished" />
+        <translation>%1。%2 円を採りました (--on-conflict)</translation>
+    </message>
+    <message>
+        <source>%1 fare(s) with contains_id for the zones of route %2 fit no ride of trip %3: such a fare applies to a ride through exactly its zones</source>
+        <translation>路線 %2 のゾーンに対する contains_id 付きの運賃 %1 件は、便 %3 のどの乗車にも当てはまりません。この運賃は、ちょうどそのゾーンを通る乗車にだけ適用されます</translation>
     </message>
     <message>
         <source>no fare for route %1 between two of its stops; %2 yen written within one zone (--missing-fare)</source>
-        <translation type="unfinished" />
+        <translation>路線 %1 の停留所間の運賃がありません。同一ゾーン内に %2 円を書き込みました (--missing-fare)</translation>
     </message>
     <message>
         <source>no fare for route %1 between two of its stops, so boarding and alighting in one zone has no fare either; --missing-fare YEN writes a fare of your choice</source>
-        <translation type="unfinished" />
+        <translation>路線 %1 の停留所間の運賃がないため、同一ゾーン内の乗降にも運賃がありません。--missing-fare YEN で任意の運賃を書き込めます</translation>
     </message>
     <message>
         <source>trip %1 enters more than 150 fare zones, one ticket number each; the fare table has 150 columns</source>
-        <translation type="unfinished" />
+        <translation>便 %1 は 150 を超える運賃ゾーンに入り、それぞれに整理券番号が必要ですが、運賃表は 150 列です</translation>
     </message>
     <message>
         <source>trip %1 needs more than 150 ticket numbers; the fare table has 150 columns</source>
-        <translation type="unfinished" />
-    </message>
-    <message>
-        <source>%1 rule(s) with contains_id for %2 are ignored; only origin and destination zones are used</source>
-        <translation type="unfinished" />
+        <translation>便 %1 には 150 を超える整理券番号が必要ですが、運賃表は 150 列です</translation>
     </message>
     <message>
         <source>no fare rule applies to route %1</source>
-        <translation type="unfinished" />
+        <translation>路線 %1 に適用される運賃規則がありません</translation>
     </message>
     <message>
         <source>trip %1 has times that are not H:MM:SS; they are left empty in the timetable</source>
+        <translation>便 %1 に H:MM:SS ではない時刻があります。時刻表では空欄にします</translation>
+    </message>
+    <message>
+        <source>%1:%2: warning: %3 ja-Hrkt translation(s) are not a reading in kana of a known stop name and are not used</source>
+        <translation>%1:%2: 警告: ja-Hrkt の訳 %3 件は既知の停留所名のかな読みではないため、使いません</translation>
+    </message>
+    <message>
+        <source>%1: cannot read the reading dictionary it would add to</source>
+        <translation>%1: 追加先の読み辞書を読み込めません</translation>
+    </message>
+    <message>
+        <source>%1: %2 published reading(s) of stop names added%3</source>
+        <translation>%1: 公開されている停留所名の読み %2 件を追加しました%3</translation>
+    </message>
+    <message>
+        <source>, %1 kept as the file had them</source>
+        <translation>（%1 件はファイルにあったとおり残しました）</translation>
+    </message>
+    <message>
+        <source>%1:%2: warning: %3; the line is skipped</source>
+        <translation>%1:%2: 警告: %3。この行は読み飛ばします</translation>
+    </message>
+    <message>
+        <source>%1: warning: %2</source>
+        <translation>%1: 警告: %2</translation>
+    </message>
+    <message>
+        <source>(not spoken)</source>
+        <translation>（読み上げません）</translation>
+    </message>
+    <message>
+        <source>%1: no such file</source>
+        <translation>%1: ファイルがありません</translation>
+    </message>
+    <message>
+        <source>%1: a reading dictionary: %2 reading(s)%3
+</source>
+        <translation>%1: 読み辞書: 読み %2 件%3
+</translation>
+    </message>
+    <message>
+        <source>, %1 bad line(s) skipped</source>
+        <translation>、誤りのある %1 行を読み飛ばしました</translation>
+    </message>
+    <message>
+        <source>reading has no option %1</source>
+        <translation>reading にオプション %1 はありません</translation>
+    </message>
+    <message>
+        <source>reading takes one TEXT or --file NNNtp.csv</source>
+        <translation>reading には TEXT を 1 つか --file NNNtp.csv を指定します</translation>
+    </message>
+    <message>
+        <source>--file takes the folder and route from the file's name</source>
+        <translation>--file はファイル名からフォルダと系統を決めます</translation>
+    </message>
+    <message>
+        <source>vanta-hy3: MeCab's IPA dictionary (mecab-ipadic-utf8) does not open</source>
+        <translation>vanta-hy3: MeCab の IPA 辞書 (mecab-ipadic-utf8) を開けません</translation>
+    </message>
+    <message>
+        <source>%1: warning: not named NNNtp.csv; only the shared %2 applies</source>
+        <translation>%1: 警告: 名前が NNNtp.csv ではないため、共通の %2 だけを使います</translation>
+    </message>
+    <message>
+        <source>%1:%2: %3; the display switches the tape off</source>
+        <translation>%1:%2: %3。表示器は音合を使えなくします</translation>
+    </message>
+    <message>
+        <source>  vanta-hy3 reading [--why] [--folder DIR] [--route NUMBER] TEXT
+  vanta-hy3 reading [--why] --file NNNtp.csv
+      Prints the kana the announcement voice will be given for TEXT on the first
+      line, and with --why each part with its reading and what chose it (the
+      reading dictionary and its line, a rule, MeCab). The dictionaries are
+      yomi.csv and, with --route, NUMBERyomi.csv in DIR (default: this folder).
+      --file prints "N, text, kana" (tab-separated) for every entry of an
+      announcement file, with the dictionaries beside it.
+      Example: vanta-hy3 reading --why 120系統 御崎公園前
+
+</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>date</source>
+        <translation>日付</translation>
+    </message>
+    <message>
+        <source>time</source>
+        <translation>時刻</translation>
+    </message>
+    <message>
+        <source>route number</source>
+        <translation>系統番号</translation>
+    </message>
+    <message>
+        <source>%1: a ticket plug-in of %2 x %3 pixels printing %4, %5 barcode(s) and %6 company name(s)
+</source>
+        <translation>%1: %2 x %3 ピクセルの整理券プラグイン（%4、バーコード %5 個、会社名 %6 件を印字）
+</translation>
+    </message>
+    <message>
+        <source>  vanta-hy3 check IN.csv...
+      Reads each CSV as build, triangle or tape would (a name NNNtp.csv or three
+      fields ending in two numbers or an announcement header mean tape, a line
+      [stops] first means triangle, anything else build) and reports what it holds
+      or its first error, writing no file. It warns when an NNNtp.csv, which the
+      display reads as Shift-JIS, is UTF-8. A reading dictionary (yomi.csv,
+      NNNyomi.csv) is reported with every bad line and its number.
+      Example: vanta-hy3 check route120.csv announcements120.csv
+
+</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>  vanta-hy3 check FILE.4SP...
+      Reads a ticket plug-in (.4SP, or a file starting "4SP ") as the program
+      reads it: FILE:LINE: why it is refused, or what it prints, with a warning
+      for each key it ignores, text drawn smaller than its size and item laid
+      over another.
+      Example: vanta-hy3 check ticket.4SP
+
+</source>
         <translation type="unfinished" />
     </message>
 </context>
