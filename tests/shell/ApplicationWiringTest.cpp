@@ -186,6 +186,22 @@ TEST_F(WiringTest, RestoringOptionsMovesTheDialogAndItsPreviewCell)
     EXPECT_EQ(option(QStringLiteral("Command8_2"))->property("BackColor"), QVariant(0x0000FFu));
 }
 
+TEST_F(WiringTest, RestoredPanelPictureTakesEffectForTheSelectedBacklight)
+{
+    const QString small = dir.filePath(QStringLiteral("off.gif"));
+    ASSERT_TRUE(picturefiles::writeFile(
+        small, picturefiles::gif(100, 100, {Qt::black, Qt::yellow}, [](int, int) { return 1; })));
+    OptionInfo stored = GetOptionInfo(app.options());
+    stored.PanelMode0 = 0;
+    stored.PanelMode1 = -1;
+    stored.PanelBuiltIn0 = 0;
+    stored.PanelUser0 = -1;
+    stored.PanelPath0 = small;
+    SetOptionInfo(app.options(), stored, app.optionHooks());
+    EXPECT_EQ(app.form1().picture().size(), QSize(100, 100)) << "OFF's own picture, at once";
+    EXPECT_TRUE(prompter.prompts.empty());
+}
+
 TEST_F(WiringTest, OkPushesEachDisplayOptionToItsWidget)
 {
     struct Case
@@ -429,6 +445,9 @@ TEST_F(WiringTest, KeyedRouteReachesTheCellsWithTheRouteNumberAsKeyed)
     EXPECT_TRUE(in<QWidget>(app.ctl(), QStringLiteral("Frame6"))->isEnabled());
     EXPECT_FALSE(app.form1().Timer1()->isActive());
     EXPECT_EQ(cell(1)->Value(), QVariant(2 * (20 + 1)));
+
+    button(QStringLiteral("Command2_0"))->click();
+    EXPECT_EQ(cell(1)->Value(), QVariant(2 * (10 + 1))) << "データ戻し goes back one stop";
 }
 
 TEST_F(WiringTest, TicketPreviewOpensOnThePanelAndTheRestoredPluginFillsIt)
@@ -476,7 +495,8 @@ TEST_F(WiringTest, TapeSpeaksItsEntriesAndStepsTheFareDisplay)
         writeBytes(dir.path() + QStringLiteral("/120.hy3"), writeFareFile(numberedRoute(4))));
     ASSERT_TRUE(writeBytes(dir.path() + QStringLiteral("/120TP.csv"),
                            sjis::fromUnicode(QStringLiteral("ご乗車ありがとうございます。,0,1\r\n"
-                                                            "次は、停留所2です。,1,2\r\n"))));
+                                                            "次は、停留所2です。,1,2\r\n"
+                                                            "次は、停留所3です。,1,0\r\n"))));
     const QString chime = dir.path() + QStringLiteral("/chime.wav");
     ASSERT_TRUE(writeBytes(chime, QByteArray("RIFF")));
     app.options().setText(Opt::TapeDataDir, dir.path());
@@ -494,6 +514,10 @@ TEST_F(WiringTest, TapeSpeaksItsEntriesAndStepsTheFareDisplay)
     button(QStringLiteral("cmdTapeNext"))->click();
     EXPECT_EQ(speech->spoken.last(), QStringLiteral("次は、停留所2です。"));
     EXPECT_EQ(cell(1)->Value(), QVariant(21)) << "a linked entry steps the display";
+    button(QStringLiteral("cmdTapeNext"))->click();
+    EXPECT_EQ(cell(1)->Value(), QVariant(31));
+    button(QStringLiteral("cmdTapeBack"))->click();
+    EXPECT_EQ(cell(1)->Value(), QVariant(21)) << "back to a linked entry steps the display back";
 
     QPushButton* clear = button(QStringLiteral("Check1"));
     clear->click();
