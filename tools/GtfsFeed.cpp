@@ -274,9 +274,14 @@ bool GtfsTable::refill()
                 return false;
             }
             m_ended = got == 0;
-            if (!m_started && m_buffer.startsWith("\xEF\xBB\xBF"))
-                m_buffer.remove(0, 3);
-            m_started = true;
+            // A byte-order mark can come in more than one piece.
+            if (!m_started && (m_buffer.size() >= 3 || m_ended)) {
+                if (m_buffer.startsWith("\xEF\xBB\xBF"))
+                    m_buffer.remove(0, 3);
+                m_started = true;
+            }
+            if (!m_started)
+                continue;
         }
         bool quoted = false;
         const qsizetype n = m_buffer.size();

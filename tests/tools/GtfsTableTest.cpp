@@ -63,6 +63,8 @@ TEST(GtfsTable, PiecesReadAsTheWholeFile)
         {"a stray quote", "a,b,c\n1,2,3\n4,5\"x,6\n7,8,9\n"},
         {"not UTF-8", "a,b,c\n1,2,3\n\xff,5,6\n"},
         {"empty", ""},
+        {"a byte-order mark alone", "\xEF\xBB\xBF"},
+        {"a byte-order mark and a header", "\xEF\xBB\xBF" "a,b,c"},
     };
     for (const auto& c : cases) {
         GtfsTable whole{QByteArrayView(c.text)};
