@@ -453,6 +453,13 @@ TEST_F(RemoteE2e, VantaCtlDrivesTheBoardAndSaysWhatItShows)
     EXPECT_TRUE(r.out.startsWith(QStringLiteral("route 7 section 1\nstop 1/3 停留所1\nfares  110  120")))
         << r.out.toStdString();
     EXPECT_GE(watch.when(QStringLiteral("row=1")), 0) << watch.all().toStdString();
+    // The lamp test was published as it showed: every cell lit, 系統選別中 on the strip.
+    EXPECT_GE(watch.when(QStringLiteral("fares=8888,8888,8888,8888,8888,8888,8888,8888,8888,8888,"
+                                        "8888,8888,8888,8888,8888,8888,8888,8888,8888,8888,8888,"
+                                        "8888,8888,8888 route=7 row=1 stopCount=3 "
+                                        "stopName=系統選別中")),
+              0)
+        << watch.all().toStdString();
 
     ASSERT_EQ(ctl({QStringLiteral("clear"), QStringLiteral("on")}).code, 0);
     r = ctl({QStringLiteral("next")});
@@ -489,7 +496,7 @@ TEST_F(RemoteE2e, VantaCtlDrivesTheBoardAndSaysWhatItShows)
     waitUntil([] { return !property(QStringLiteral("Backlight")).isString(); }, 5s);
     r = ctl({QStringLiteral("status")});
     EXPECT_EQ(r.code, 3);
-    EXPECT_EQ(r.err, QStringLiteral("vanta-ctl: no Vanta_000 is running on the session bus\n"));
+    EXPECT_EQ(r.err.toStdString(), "vanta-ctl: no Vanta_000 is running on the session bus\n");
 }
 
 class FollowE2e : public RemoteE2e
