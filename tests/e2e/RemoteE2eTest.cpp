@@ -439,7 +439,7 @@ TEST_F(RemoteE2e, VantaCtlDrivesTheBoardAndSaysWhatItShows)
     Result r = ctl({QStringLiteral("next")});
     EXPECT_EQ(r.code, 1);
     EXPECT_TRUE(r.err.startsWith(QStringLiteral("vanta-ctl: refused (NoRoute)"))) << r.err.toStdString();
-    EXPECT_EQ(r.err.count(u'\n'), 1);
+    EXPECT_EQ(r.err.count(u'\n'), 1) << r.err.toStdString();
     EXPECT_EQ(ctl({QStringLiteral("route"), QStringLiteral("123456")}).code, 2);
     EXPECT_EQ(ctl({QStringLiteral("backlight"), QStringLiteral("on9")}).code, 2);
 

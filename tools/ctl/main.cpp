@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <unistd.h>
 
 namespace {
@@ -235,11 +236,8 @@ int runFollow(QCoreApplication& app, BoardClient& board, const ctl::Follow& f)
     return trip.run();
 }
 
-} // namespace
-
-int main(int argc, char** argv)
+int run(QCoreApplication& app)
 {
-    QCoreApplication app(argc, argv);
     const ctl::Command command = ctl::parse(app.arguments().mid(1));
     if (const auto* u = std::get_if<ctl::Usage>(&command)) {
         complain(u->error, ctl::kBadArguments);
@@ -271,4 +269,16 @@ int main(int argc, char** argv)
     if (const auto* watch = std::get_if<ctl::Watch>(&command))
         return runWatch(app, board, watch->json);
     return runFollow(app, board, std::get<ctl::Follow>(command));
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const int status = run(app);
+    // Done: end here. Tearing down Qt's bus thread at exit can print stray
+    // warnings on standard error, which must carry only our one line.
+    std::fflush(nullptr);
+    std::_Exit(status);
 }
