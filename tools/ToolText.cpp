@@ -1,5 +1,7 @@
 #include "tools/ToolText.h"
 
+#include "core/LocaleTranslation.h"
+
 #include <QLocale>
 #include <QTranslator>
 
@@ -12,6 +14,8 @@ void installToolTranslation(QCoreApplication& app)
     if (translator->load(QLocale(), QStringLiteral("vanta-hy3"), QStringLiteral("_"),
                          QStringLiteral(":/i18n")))
         QCoreApplication::installTranslator(translator);
+    // The ticket plug-in messages of `check` come from the companion library.
+    installLocaleTranslation(app, QStringLiteral("vanta_companion"));
 }
 
 } // namespace hy3

@@ -1,6 +1,7 @@
 // Vanta_000: the fare display simulator.
 #include "companion/QtCompanion.h"
 #include "core/Clock.h"
+#include "core/LocaleTranslation.h"
 #include "remote/NoticingPrompter.h"
 #include "shell/Application.h"
 #include "shell/CommandLine.h"
@@ -14,11 +15,14 @@
 
 #include <QApplication>
 #include <QFont>
+#include <QTranslator>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <algorithm>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -36,8 +40,9 @@ std::string programName(const char* argv0)
 
 // While the QApplication is made, Qt's own lines are held back: when no
 // display opens Qt would print several and abort, and one line of ours says it
-// instead. On success they are passed on as they came.
-std::string g_programName;
+// instead. On success they are passed on as they came. The line is made
+// beforehand, in the locale's language, as no translator is installed yet.
+std::string g_noDisplay;
 QtMessageHandler g_previousHandler = nullptr;
 struct HeldMessage
 {
@@ -53,7 +58,7 @@ std::vector<HeldMessage>* g_heldMessages = nullptr;
 void holdWhileStarting(QtMsgType type, const QMessageLogContext& context, const QString& text)
 {
     if (type == QtFatalMsg) {
-        std::fputs(noDisplayMessage(g_programName).c_str(), stderr);
+        std::fputs(g_noDisplay.c_str(), stderr);
         std::fflush(stderr);
         std::_Exit(1);
     }
@@ -66,9 +71,12 @@ void holdWhileStarting(QtMsgType type, const QMessageLogContext& context, const 
 
 int main(int argc, char** argv)
 {
-    g_programName = programName(argc > 0 ? argv[0] : nullptr);
+    const std::string name = programName(argc > 0 ? argv[0] : nullptr);
+    // Loaded before the application exists: the command line is answered without one.
+    std::unique_ptr<QTranslator> ownTranslation = localeTranslation(QStringLiteral("Vanta_000"));
     const CommandLineAnswer answer =
-        answerCommandLine(g_programName, std::vector<std::string>(argv + std::min(argc, 1), argv + argc));
+        answerCommandLine(name, std::vector<std::string>(argv + std::min(argc, 1), argv + argc),
+                          ownTranslation.get());
     if (answer.action == CommandLineAnswer::Action::Print) {
         std::fputs(answer.text.c_str(), stdout);
         return 0;
@@ -80,6 +88,7 @@ int main(int argc, char** argv)
     // A write past a file-size limit then fails with its error, which the save
     // reports, instead of killing the program.
     std::signal(SIGXFSZ, SIG_IGN);
+    g_noDisplay = noDisplayMessage(name, ownTranslation.get());
     int qtArgc = 1;
     std::vector<HeldMessage> held;
     g_heldMessages = &held;
@@ -100,6 +109,9 @@ int main(int argc, char** argv)
     // entry through the desktop file's name and its StartupWMClass.
     QGuiApplication::setDesktopFileName(QStringLiteral("io.github.faredisplay.Vanta_000"));
     installJapaneseTranslations(app);
+    // The lines on standard error follow the locale, like the command line.
+    installTranslation(app, std::move(ownTranslation));
+    installLocaleTranslation(app, QStringLiteral("vanta_companion"));
 
     SystemClock clock;
     QtPrompter shownPrompter;

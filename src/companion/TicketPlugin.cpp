@@ -325,7 +325,7 @@ void Reader::header(int line, const QString& text)
 {
     const QStringList words = text.simplified().split(u' ');
     if (words.size() != 2 || words[0].compare(u"4SP", Qt::CaseInsensitive) != 0)
-        refuse(line, QStringLiteral("the first line must be \"4SP 1\""));
+        refuse(line, PluginText::tr("the first line must be \"4SP 1\""));
     const std::optional<int> version = number(words[1]);
     if (!version || *version < 1)
         refuse(line, PluginText::tr("'%1' is no version number").arg(words[1]));

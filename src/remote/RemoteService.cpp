@@ -2,6 +2,8 @@
 
 #include "remote/RemoteBoard.h"
 
+#include "core/ProgramText.h"
+
 #include <QCoreApplication>
 #include <QDBusConnectionInterface>
 #include <QVariantMap>
@@ -100,10 +102,11 @@ RemoteControl::~RemoteControl()
 }
 
 namespace {
-void sayOff(const char* why)
+void sayOff(const QString& why)
 {
-    std::fprintf(stderr, "%s: remote control is off: %s\n",
-                 qPrintable(QCoreApplication::applicationName()), why);
+    const QString line = ProgramText::tr("%1: remote control is off: %2")
+                             .arg(QCoreApplication::applicationName(), why);
+    std::fprintf(stderr, "%s\n", line.toUtf8().constData());
 }
 } // namespace
 
@@ -111,14 +114,14 @@ std::unique_ptr<RemoteControl> RemoteControl::start(RemoteBoard& board)
 {
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected()) {
-        sayOff("there is no session bus");
+        sayOff(ProgramText::tr("there is no session bus"));
         return nullptr;
     }
     auto service = std::make_unique<RemoteService>(board, bus);
     const QString path = QLatin1String(remote::kObjectPath);
     if (!bus.registerObject(path, service.get(),
                             QDBusConnection::ExportAllSlots | QDBusConnection::ExportAllProperties)) {
-        sayOff("its object cannot be exported");
+        sayOff(ProgramText::tr("its object cannot be exported"));
         return nullptr;
     }
     const QDBusReply<QDBusConnectionInterface::RegisterServiceReply> reply =
@@ -127,8 +130,8 @@ std::unique_ptr<RemoteControl> RemoteControl::start(RemoteBoard& board)
                                          QDBusConnectionInterface::DontAllowReplacement);
     if (!reply.isValid() || reply.value() != QDBusConnectionInterface::ServiceRegistered) {
         bus.unregisterObject(path);
-        std::fprintf(stderr, "%s: remote control is off: the name %s is taken (another instance runs)\n",
-                     qPrintable(QCoreApplication::applicationName()), remote::kServiceName);
+        sayOff(ProgramText::tr("the name %1 is taken (another instance runs)")
+                   .arg(QLatin1String(remote::kServiceName)));
         return nullptr;
     }
     return std::unique_ptr<RemoteControl>(new RemoteControl(bus, std::move(service)));

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+class QTranslator;
+
 struct CommandLineAnswer
 {
     enum class Action
@@ -19,8 +21,11 @@ struct CommandLineAnswer
 };
 
 // program is the name the messages give the program; args excludes argv[0].
+// The texts come from translation (context ProgramText), English without one.
 CommandLineAnswer answerCommandLine(const std::string& program,
-                                    const std::vector<std::string>& args);
+                                    const std::vector<std::string>& args,
+                                    const QTranslator* translation = nullptr);
 
 // The one line said when no display can be opened.
-std::string noDisplayMessage(const std::string& program);
+std::string noDisplayMessage(const std::string& program,
+                             const QTranslator* translation = nullptr);

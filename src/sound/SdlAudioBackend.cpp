@@ -5,6 +5,8 @@
 
 #include "sound/ModulePath.h"
 
+#include "core/ProgramText.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
@@ -71,10 +73,14 @@ void SdlAudioBackend::load() const
         backend.reset(create(MixerBackend::Options{m_options.forceDummyDriver, m_options.cacheSize,
                                                    m_options.idleCloseMs}));
     if (!backend) {
-        if (error.isEmpty())
-            error = "no module at " + QFile::encodeName(candidates.join(QStringLiteral(", ")));
-        std::fprintf(stderr, "%s: sound is off: the sound module could not be loaded: %s\n",
-                     program_invocation_short_name, error.constData());
+        const QString why =
+            error.isEmpty()
+                ? ProgramText::tr("no module at %1").arg(candidates.join(QStringLiteral(", ")))
+                : QString::fromLocal8Bit(error);
+        const QString line =
+            ProgramText::tr("%1: sound is off: the sound module could not be loaded: %2")
+                .arg(QString::fromLocal8Bit(program_invocation_short_name), why);
+        std::fprintf(stderr, "%s\n", line.toUtf8().constData());
     } else {
         // The module says itself why, when no device opens.
         backend->prepare();

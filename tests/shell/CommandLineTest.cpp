@@ -15,7 +15,8 @@ struct Outcome
     QString err;
 };
 
-Outcome run(const QStringList& args)
+// lang, when given, is the locale's only setting (LANG), as on a desktop.
+Outcome run(const QStringList& args, const char* lang = nullptr)
 {
     QProcess p;
     // No display at all: answering must not need one.
@@ -23,7 +24,13 @@ Outcome run(const QStringList& args)
     env.remove(QStringLiteral("DISPLAY"));
     env.remove(QStringLiteral("WAYLAND_DISPLAY"));
     env.remove(QStringLiteral("QT_QPA_PLATFORM"));
-    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+    if (lang) {
+        for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANGUAGE"})
+            env.remove(QLatin1String(name));
+        env.insert(QStringLiteral("LANG"), QLatin1String(lang));
+    } else {
+        env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+    }
     p.setProcessEnvironment(env);
     p.start(QStringLiteral(VANTA_EXE), args);
     if (!p.waitForFinished(10000)) {
@@ -95,4 +102,50 @@ TEST(CommandLine, WithoutADisplayItSaysSoInOneLineAndEndsWithStatusOne)
     EXPECT_EQ(r.exitCode, 1) << "ended by a signal or with another status";
     EXPECT_EQ(lines(r.err), 1) << r.err.toStdString();
     EXPECT_TRUE(r.err.contains(QStringLiteral("display"))) << r.err.toStdString();
+}
+
+TEST(CommandLine, SpeaksTheLocalesLanguage)
+{
+    struct Case
+    {
+        const char* lang;
+        const char* usage;    // the help's first line
+        const char* refusal;  // the whole line for the argument "--bogus"
+        const char* noDisplay;
+    };
+    const Case cases[] = {
+        {"ja_JP.UTF-8", "使い方: Vanta_000 [--help | --version]\n",
+         "Vanta_000: 引数「--bogus」は使えません（指定できるのは --help か --version だけです）\n",
+         "Vanta_000: ディスプレイを開けません"},
+        {"C.UTF-8", "Usage: Vanta_000 [--help | --version]\n",
+         "Vanta_000: unknown argument '--bogus' (the program takes only --help or --version)\n",
+         "Vanta_000: cannot open a display"},
+        {"en_GB.UTF-8", "Usage: Vanta_000 [--help | --version]\n",
+         "Vanta_000: unknown argument '--bogus' (the program takes only --help or --version)\n",
+         "Vanta_000: cannot open a display"},
+    };
+    for (const Case& c : cases) {
+        const Outcome help = run({QStringLiteral("--help")}, c.lang);
+        EXPECT_EQ(help.exitCode, 0) << c.lang;
+        EXPECT_TRUE(help.out.startsWith(QString::fromUtf8(c.usage))) << c.lang << ": "
+                                                                     << help.out.toStdString();
+        // The options stay as they are typed, whatever the language.
+        for (const char* listed : {"-h, --help", "-V, --version"})
+            EXPECT_TRUE(help.out.contains(QLatin1String(listed))) << c.lang << " lacks " << listed;
+
+        const Outcome refused = run({QStringLiteral("--bogus")}, c.lang);
+        EXPECT_EQ(refused.exitCode, 2) << c.lang;
+        EXPECT_EQ(refused.err, QString::fromUtf8(c.refusal)) << c.lang;
+
+        const Outcome noDisplay = run({}, c.lang);
+        EXPECT_EQ(noDisplay.exitCode, 1) << c.lang;
+        EXPECT_EQ(lines(noDisplay.err), 1) << noDisplay.err.toStdString();
+        EXPECT_TRUE(noDisplay.err.startsWith(QString::fromUtf8(c.noDisplay)))
+            << c.lang << ": " << noDisplay.err.toStdString();
+
+        // The version line has no words to translate.
+        const Outcome version = run({QStringLiteral("--version")}, c.lang);
+        EXPECT_EQ(version.out, QStringLiteral("Vanta_000 %1\n").arg(QStringLiteral(VANTA_VERSION)))
+            << c.lang;
+    }
 }

@@ -309,3 +309,43 @@ TEST(Hy3Exe, MessagesSpeakTheLocalesLanguage)
         EXPECT_TRUE(QString::fromUtf8(help.out).contains(QString::fromUtf8(c.helpLine))) << c.lang;
     }
 }
+
+TEST(Hy3Exe, TicketPluginReasonsSpeakTheLocalesLanguage)
+{
+    QTemporaryDir dir;
+    const QString bad = dir.filePath(QStringLiteral("bad.4SP"));
+    ASSERT_TRUE(writeFile(bad, "4SP 1\n[info]\nwidth = abc\n"));
+    const QString wrongStart = dir.filePath(QStringLiteral("start.4SP"));
+    ASSERT_TRUE(writeFile(wrongStart, "4SP one\n"));
+    const QString missing = dir.filePath(QStringLiteral("missing.4SP"));
+    struct Case
+    {
+        const char* lang;
+        const char* number;  // after "bad.4SP:3: "
+        const char* start;   // after "start.4SP:1: "
+        const char* missing; // after "missing.4SP: "
+    };
+    const Case cases[] = {
+        {"ja_JP.UTF-8", "width の「abc」は数値ではありません", "「one」はバージョン番号ではありません",
+         "見つかりません"},
+        {"C.UTF-8", "width: 'abc' is not a number", "'one' is no version number", "not found"},
+    };
+    for (const Case& c : cases) {
+        const ProcessRun r = run({QStringLiteral("check"), bad, wrongStart, missing},
+                                 [&c](QProcess& p) {
+                                     QProcessEnvironment env =
+                                         QProcessEnvironment::systemEnvironment();
+                                     for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANGUAGE"})
+                                         env.remove(QLatin1String(name));
+                                     env.insert(QStringLiteral("LANG"), QLatin1String(c.lang));
+                                     p.setProcessEnvironment(env);
+                                 });
+        EXPECT_EQ(r.exitCode, 1) << c.lang;
+        const QString err = QString::fromUtf8(r.err);
+        for (const QString& line : {bad + QStringLiteral(":3: ") + QString::fromUtf8(c.number),
+                                    wrongStart + QStringLiteral(":1: ") + QString::fromUtf8(c.start),
+                                    missing + QStringLiteral(": ") + QString::fromUtf8(c.missing)})
+            EXPECT_TRUE(err.split(u'\n').contains(line)) << c.lang << ": " << err.toStdString()
+                                                         << "\nlacks " << line.toStdString();
+    }
+}

@@ -5,6 +5,8 @@
 
 #include "sound/mixer/SoundDecode.h"
 
+#include "core/ProgramText.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -115,11 +117,13 @@ bool soundOutputPresent()
 }
 
 // Said once for the whole run, not at every reopening of the device.
-void soundIsOff(const char* why)
+void soundIsOff(const QString& why)
 {
     static std::once_flag once;
-    std::call_once(once, [why] {
-        std::fprintf(stderr, "%s: sound is off: %s\n", program_invocation_short_name, why);
+    std::call_once(once, [&why] {
+        const QString line = ProgramText::tr("%1: sound is off: %2")
+                                 .arg(QString::fromLocal8Bit(program_invocation_short_name), why);
+        std::fprintf(stderr, "%s\n", line.toUtf8().constData());
     });
 }
 
@@ -191,7 +195,7 @@ bool MixerAudioBackend::ensureDeviceLocked(std::unique_lock<std::mutex>& lock)
         return true;
     if (m_deviceFailed || m_quit)
         return false;
-    const char* off = nullptr;
+    QString off;
     if (!m_audioTried) {
         m_audioTried = true;
         // Normal priority only: a driver chosen with SDL_AUDIODRIVER always wins.
@@ -203,7 +207,7 @@ bool MixerAudioBackend::ensureDeviceLocked(std::unique_lock<std::mutex>& lock)
             SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
             m_dummyHintSet = true;
             if (!m_options.forceDummyDriver)
-                off = "no sound card or sound server was found";
+                off = ProgramText::tr("no sound card or sound server was found");
         }
         m_audioInit = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
     }
@@ -214,20 +218,18 @@ bool MixerAudioBackend::ensureDeviceLocked(std::unique_lock<std::mutex>& lock)
             SDL_QuitSubSystem(SDL_INIT_AUDIO);
         SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
         m_dummyHintSet = true;
-        off = "the audio device could not be opened";
+        off = ProgramText::tr("the audio device could not be opened");
         m_audioInit = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
         m_deviceOpen = m_audioInit && openDevice();
     }
-    QByteArray reason;
     if (!m_deviceOpen) {
         m_deviceFailed = true;
-        reason = m_driverChosen
-                     ? QByteArray("the driver named by SDL_AUDIODRIVER opened no device: ")
-                     : QByteArray("no audio device opened: ");
-        reason += SDL_GetError();
-        off = reason.constData();
+        off = (m_driverChosen
+                   ? ProgramText::tr("the driver named by SDL_AUDIODRIVER opened no device: %1")
+                   : ProgramText::tr("no audio device opened: %1"))
+                  .arg(QString::fromUtf8(SDL_GetError()));
     }
-    if (off)
+    if (!off.isEmpty())
         soundIsOff(off);
     if (!m_deviceOpen)
         return false;
