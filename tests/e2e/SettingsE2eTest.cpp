@@ -17,6 +17,7 @@
 #include <QTemporaryDir>
 #include <X11/keysym.h>
 #include <algorithm>
+#include <sys/stat.h>
 #include <gtest/gtest.h>
 
 namespace {
@@ -363,6 +364,43 @@ TEST(InstallTreeE2e, SettingsLiveWhereTheTreeSaysWhereverItWasPut)
     runAndClose("a settings file beside the executable");
     EXPECT_TRUE(QFileInfo(beside).isFile());
     EXPECT_FALSE(QFileInfo::exists(inConfig)) << "the file beside the executable was not used";
+}
+
+// A settings file that is a link to a named pipe: the start reports it, the
+// exit's save reports it too and still ends the program, and the pipe stays.
+TEST(SettingsLinkE2e, ALinkToAPipeIsReportedAndLeftAlone)
+{
+    QTemporaryDir elsewhere;
+    const QString fifo = elsewhere.filePath(QStringLiteral("fifo"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    DesktopSession session(Desktop::Bare);
+    ASSERT_TRUE(session.ok());
+    X11Client& x = session.x();
+    ProgramUnderTest program(session.display(), QString(), [&](const QString& folder) {
+        ASSERT_TRUE(QFile::link(fifo, folder + QStringLiteral("/Vanta_000.in4")));
+    });
+    ASSERT_TRUE(program.started());
+    const QString appTitle = QStringLiteral("ミルテRev4");
+    auto box = x.waitForWindow(appTitle);
+    ASSERT_TRUE(box) << "the start did not report the settings file";
+    x.pressKey(*box, XK_Return);
+    ASSERT_TRUE(waitUntil([&] { return !x.windowExists(appTitle); }, std::chrono::seconds(10)));
+
+    const auto ctl = x.waitForWindow(kCtlTitle);
+    ASSERT_TRUE(ctl);
+    x.requestClose(*ctl);
+    const auto question = x.waitForWindow(kExitTitle);
+    ASSERT_TRUE(question) << "no exit question";
+    x.pressKey(*question, XK_Return);
+    box = x.waitForWindow(appTitle);
+    ASSERT_TRUE(box) << "the save did not report the settings file";
+    x.pressKey(*box, XK_Return);
+    const auto status = program.waitForExit(std::chrono::seconds(10));
+    ASSERT_TRUE(status.has_value()) << "the program did not end";
+    EXPECT_EQ(*status, 0);
+    struct stat st;
+    ASSERT_EQ(::stat(QFile::encodeName(fifo).constData(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode)) << "the pipe was replaced";
 }
 
 } // namespace
