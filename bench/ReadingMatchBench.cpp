@@ -68,8 +68,10 @@ int main(int argc, char** argv)
             rules += ok;
             withDictionary += kana::spokenKey(step->kana(name, imported)) == published;
             if (misses && !ok)
-                std::printf("miss  %s  published %s  read %s\n", qPrintable(name),
-                            qPrintable(readings.byName.value(name)), qPrintable(after));
+                std::printf("%s  %s  published %s  read %s\n",
+                            kana::spokenKey(before) == published ? "worse" : "miss ",
+                            qPrintable(name), qPrintable(readings.byName.value(name)),
+                            qPrintable(after));
         }
         std::printf("%s: %d stop names with a published reading\n", qPrintable(path), total);
         std::printf("  MeCab alone (before):            %4d  %5.1f %%\n", baseline,
