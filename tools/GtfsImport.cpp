@@ -164,6 +164,7 @@ struct FareRule
     QByteArray otherFareId;
     int16_t lowest = 0;
     int16_t highest = 0;
+    std::optional<QString> problem; // a rule for these zones names a fare that cannot be shown
 };
 
 // The rules of one route, or of all routes (route_id empty).
@@ -177,7 +178,8 @@ struct ContainsFare
     QByteArray origin;
     QByteArray destination;
     QSet<QByteArray> zones;
-    int line = 0; // the first of its rules
+    int line = 0;                   // the first of its rules
+    std::optional<QString> problem; // its fare cannot be shown
 };
 
 // The rules of one route, or of all routes (route_id empty).
@@ -268,8 +270,9 @@ struct GtfsCatalog::Data
     std::optional<int> m_chosenRoute;   // --route
     QHash<QByteArray, int16_t> m_fares; // fare_id -> price
     QHash<QByteArray, int> m_fareLines;
-    QHash<QByteArray, RuleSet> m_rules; // by route_id; "" for all routes
-    std::optional<int16_t> m_onlyFare;  // a feed of one fare and no rules
+    QHash<QByteArray, QString> m_fareProblems; // fares that cannot be shown, and why
+    QHash<QByteArray, RuleSet> m_rules;        // by route_id; "" for all routes
+    std::optional<int16_t> m_onlyFare;         // a feed of one fare and no rules
 };
 
 namespace {
@@ -400,30 +403,32 @@ void GtfsCatalog::Data::readFares(const GtfsFeed& feed)
         const QByteArrayView fareId = rows.field(id);
         if (fareId.isEmpty())
             refuse(kFareAttributes, rows.line(), ToolText::tr("fare_id is empty"));
-        if (rows.field(currency).trimmed() != "JPY")
-            refuse(kFareAttributes, rows.line(),
-                   ToolText::tr(
-                       "fare %1 is in currency_type %2: the display shows yen, so only JPY fares "
-                       "can be imported")
-                       .arg(quoted(fareId), quoted(rows.field(currency))));
-        const auto yen = parseYen(rows.field(price));
-        if (!yen)
-            refuse(kFareAttributes, rows.line(),
-                   ToolText::tr("price %1 of fare %2 is not a whole number of yen")
-                       .arg(quoted(rows.field(price)), quoted(fareId)));
-        if (*yen > 32767)
-            refuse(kFareAttributes, rows.line(),
-                   ToolText::tr("price %1 of fare %2 is more than a fare cell holds (32767)")
-                       .arg(number(*yen), quoted(fareId)));
         if (const auto seen = m_fareLines.constFind(keyOf(fareId)); seen != m_fareLines.cend())
             refuse(kFareAttributes, rows.line(),
                    ToolText::tr("fare_id %1 is defined twice, first at row %2")
                        .arg(quoted(fareId), number(*seen)));
-        m_fares.insert(fareId.toByteArray(), static_cast<int16_t>(*yen));
         m_fareLines.insert(fareId.toByteArray(), rows.line());
+        // A fare the display cannot show refuses the routes that use it, not the feed.
+        const auto yen = parseYen(rows.field(price));
+        std::optional<QString> problem;
+        if (rows.field(currency).trimmed() != "JPY")
+            problem = ToolText::tr("fare %1 is in currency_type %2: the display shows yen, so only "
+                                   "JPY fares can be imported")
+                          .arg(quoted(fareId), quoted(rows.field(currency)));
+        else if (!yen)
+            problem = ToolText::tr("price %1 of fare %2 is not a whole number of yen")
+                          .arg(quoted(rows.field(price)), quoted(fareId));
+        else if (*yen > 32767)
+            problem = ToolText::tr("price %1 of fare %2 is more than a fare cell holds (32767)")
+                          .arg(number(*yen), quoted(fareId));
+        if (problem)
+            m_fareProblems.insert(fareId.toByteArray(),
+                                  located(kFareAttributes, rows.line(), *problem));
+        else
+            m_fares.insert(fareId.toByteArray(), static_cast<int16_t>(*yen));
     }
     finish(table, kFareAttributes);
-    if (m_fares.isEmpty())
+    if (m_fareLines.isEmpty())
         refuse(kFareAttributes, 0,
                ToolText::tr(
                    "the feed has no fares: the file lists none; --no-fares imports its stops and "
@@ -679,6 +684,8 @@ void GtfsCatalog::Data::readFareRules(const GtfsFeed& feed)
     const LoadedTable table = load(feed, kFareRules, false);
     if (!table.present) {
         // A feed of a single fare needs no rules to say where it applies.
+        if (m_fareLines.size() == 1 && !m_fareProblems.isEmpty())
+            throw Refusal{m_fareProblems.cbegin().value()};
         if (m_fares.size() == 1) {
             m_onlyFare = m_fares.cbegin().value();
             warnings << located(
@@ -708,12 +715,17 @@ void GtfsCatalog::Data::readFareRules(const GtfsFeed& feed)
         if (m_chosenRoute && !routeId.isEmpty() && routeId != chosen)
             continue;
         const QByteArrayView fareId = rows.field(fare);
-        const auto price = m_fares.constFind(keyOf(fareId));
-        if (price == m_fares.cend())
-            refuse(kFareRules, rows.line(),
-                   ToolText::tr("fare_id %1 is not in %2")
-                       .arg(quoted(fareId), QLatin1String(kFareAttributes)));
+        const auto found = m_fares.constFind(keyOf(fareId));
         RuleSet& set = m_rules[routeId.toByteArray()];
+        // A rule whose fare cannot be shown refuses the trips it applies to, not the feed.
+        std::optional<QString> problem;
+        if (found == m_fares.cend())
+            problem = m_fareProblems.contains(keyOf(fareId))
+                          ? m_fareProblems.value(keyOf(fareId))
+                          : located(kFareRules, rows.line(),
+                                    ToolText::tr("fare_id %1 is not in %2")
+                                        .arg(quoted(fareId), QLatin1String(kFareAttributes)));
+        const int16_t price = problem ? int16_t{0} : *found;
         if (const QByteArrayView zone = rows.field(contains).trimmed(); !zone.isEmpty()) {
             const QByteArray key =
                 ruleKey(fareId, rows.field(origin)) + '>' + rows.field(destination).toByteArray();
@@ -721,11 +733,12 @@ void GtfsCatalog::Data::readFareRules(const GtfsFeed& feed)
             if (found == set.containingIndex.cend()) {
                 found = set.containingIndex.insert(key, set.containing.size());
                 set.containing.push_back(ContainsFare{fareId.toByteArray(),
-                                                      *price,
+                                                      price,
                                                       rows.field(origin).toByteArray(),
                                                       rows.field(destination).toByteArray(),
                                                       {},
-                                                      rows.line()});
+                                                      rows.line(),
+                                                      problem});
             }
             set.containing[*found].zones.insert(zone.toByteArray());
             continue;
@@ -733,21 +746,27 @@ void GtfsCatalog::Data::readFareRules(const GtfsFeed& feed)
         FareRule& rule = set.byZones[ruleKey(rows.field(origin), rows.field(destination))];
         if (rule.line == 0) {
             rule = FareRule{ruleKey(rows.field(origin), rows.field(destination)),
-                            *price,
+                            price,
                             fareId.toByteArray(),
                             rows.line(),
                             0,
                             0,
                             {},
-                            *price,
-                            *price};
+                            price,
+                            price,
+                            problem};
             continue;
         }
-        rule.lowest = std::min(rule.lowest, *price);
-        rule.highest = std::max(rule.highest, *price);
-        if (rule.price != *price && rule.otherLine == 0) {
+        if (problem) {
+            if (!rule.problem)
+                rule.problem = problem;
+            continue;
+        }
+        rule.lowest = std::min(rule.lowest, price);
+        rule.highest = std::max(rule.highest, price);
+        if (rule.price != price && rule.otherLine == 0) {
             rule.otherLine = rows.line();
-            rule.otherPrice = *price;
+            rule.otherPrice = price;
             rule.otherFareId = fareId.toByteArray();
         }
     }
@@ -895,8 +914,11 @@ std::optional<int16_t> PatternImport::fareFor(size_t i, size_t j, bool& missing)
     const auto pair = [&] { return ruleKey(from.zone, to.zone); };
     // Both zones named outdo the zones passed through; those outdo a rule that leaves one open.
     if (!m_containing.empty() && (!rule || pair() != rule->zonesKey)) {
-        if (const ContainsFare* containing = containsFor(i, j))
+        if (const ContainsFare* containing = containsFor(i, j)) {
+            if (containing->problem)
+                throw Refusal{*containing->problem};
             return containing->price;
+        }
     }
     if (!rule) {
         if (from.zone == to.zone)
@@ -915,6 +937,8 @@ std::optional<int16_t> PatternImport::fareFor(size_t i, size_t j, bool& missing)
         missing = true;
         return *m_data.m_options.missingFare;
     }
+    if (rule->problem)
+        throw Refusal{*rule->problem};
     if (rule->otherLine == 0)
         return rule->price;
     const QString scope = forAllRoutes ? ToolText::tr("all routes")

@@ -616,6 +616,14 @@ CommandResult importAll(const GtfsCatalog& catalog, const QString& folder,
     return r;
 }
 
+// A list needs no fares: a feed without them, or with broken ones, still lists.
+GtfsOptions listOptions(const GtfsArguments& a)
+{
+    GtfsOptions options = a.options;
+    options.noFares = options.noFares || a.list;
+    return options;
+}
+
 CommandResult gtfs(const QStringList& arguments)
 {
     GtfsArguments a;
@@ -639,7 +647,7 @@ CommandResult gtfs(const QStringList& arguments)
         GtfsFeed feed;
         if (auto error = feed.open(feedPath))
             return failure(ExitBadInput, *error);
-        const GtfsCatalog catalog = GtfsCatalog::read(feed, a.options, a.routeId, a.tripId);
+        const GtfsCatalog catalog = GtfsCatalog::read(feed, listOptions(a), a.routeId, a.tripId);
         if (catalog.error()) {
             CommandResult r = failure(ExitBadInput, *catalog.error());
             r.messages = catalog.warnings() + r.messages;

@@ -475,3 +475,33 @@ TEST_F(GtfsRulesTest, StopTimesAreKeptWithinABound)
     ASSERT_FALSE(unbounded.error().has_value()) << unbounded.error()->toStdString();
     EXPECT_EQ(unbounded.routes().front().patterns.size(), 2u); // T with the U*, and X
 }
+
+TEST_F(GtfsRulesTest, AFareThatCannotBeShownRefusesOnlyTheRidesItPrices)
+{
+    GtfsFiles f = lineFeed(3, [](int, int) { return 200; });
+    // Route V's only fare is in dollars; R's rule for a pair no trip rides names no fare.
+    f["routes.txt"] += "V,,外国線,3\n";
+    f["trips.txt"] += "R,WD,T2\nV,WD,X\n";
+    f["stop_times.txt"] += "T2,,,S1,1\nT2,,,S2,2\nX,,,S2,1\nX,,,S3,2\n";
+    f["fare_attributes.txt"] += "USD,2,USD\n";
+    f["fare_rules.txt"] += "USD,V,Z2,Z3\nNONE,R,Z3,Z1\n";
+    const QString broken = feed(f);
+    const QString o = out();
+    const CommandResult r = gtfs({broken, QStringLiteral("--all"), o});
+    EXPECT_EQ(r.exitCode, 3) << joined(r);
+    EXPECT_EQ(r.messages,
+              QStringList{QStringLiteral("route \"V\" 外国線, trip X: refused: %1/"
+                                         "fare_attributes.txt:3: fare \"USD\" is in currency_type "
+                                         "\"USD\": the display shows yen, so only JPY fares can "
+                                         "be imported")
+                              .arg(broken)});
+    EXPECT_TRUE(QFile::exists(file(o, QStringLiteral("7.hy3"))));
+    EXPECT_TRUE(QFile::exists(file(o, QStringLiteral("1.hy3"))));
+
+    // Listing needs no fares at all.
+    f.erase("fare_attributes.txt");
+    const CommandResult listed = gtfs({feed(f), QStringLiteral("--list")});
+    EXPECT_EQ(listed.exitCode, ExitOk) << joined(listed);
+    EXPECT_TRUE(listed.standardOutput.endsWith("2 route(s), 3 trip pattern(s)\n"))
+        << listed.standardOutput.constData();
+}
