@@ -427,10 +427,22 @@ TEST_F(RemoteE2e, ASecondInstanceAndOneWithoutABusRunWithoutTheService)
     EXPECT_EQ(told.count(QStringLiteral("remote control is off")), 1) << told.toStdString();
     EXPECT_TRUE(told.contains(QStringLiteral("there is no session bus"))) << told.toStdString();
 
+    // Said in the locale's language once the program runs.
+    QProcessEnvironment japanese = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANGUAGE"})
+        japanese.remove(QLatin1String(name));
+    japanese.insert(QStringLiteral("LANG"), QStringLiteral("ja_JP.UTF-8"));
+    OtherInstance third(xvfb->display(), japanese);
+    const QString inJapanese = third.stderrLine(QStringLiteral("リモート操作は使えません"));
+    EXPECT_TRUE(inJapanese.contains(QStringLiteral("Vanta_000: リモート操作は使えません: 名前 ") +
+                                    kName + QStringLiteral(" は使用中です")))
+        << inJapanese.toStdString();
+
     // Both keep running, and the first still answers for the board.
     waitUntil([] { return false; }, 1s);
     EXPECT_EQ(second.process.state(), QProcess::Running);
     EXPECT_EQ(noBus.process.state(), QProcess::Running);
+    EXPECT_EQ(third.process.state(), QProcess::Running);
     EXPECT_EQ(property(QStringLiteral("Backlight")).toString(), QStringLiteral("ON1"));
 }
 
