@@ -1,4 +1,5 @@
 // The main panel's children at their places, its region, and the clock tick.
+#include "fare/FareDisplay.h"
 #include "views/Form1.h"
 #include "views/PanelPicture.h"
 #include "widgets/ChimeiCtl_B.h"
@@ -14,6 +15,8 @@
 #include <QTimer>
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <set>
+#include <vector>
 
 TEST(Form1, ChildrenStandAtTheirPlaces)
 {
@@ -195,4 +198,61 @@ TEST(Form1, FareCellsAreReadWithTheirTicketNumbers)
     form.lblSeiriNum(5)->hide();
     form.Degit(5)->setValue(230);
     EXPECT_EQ(nameOf(form.Degit(5)), QStringLiteral("整理券 5 番 230 円"));
+}
+
+namespace {
+
+// Repaint rounds of a window (one flush each) and what each painted.
+struct PaintRounds : QObject
+{
+    int round = 0;
+    std::vector<std::pair<int, QObject*>> paints; // round, widget
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::UpdateRequest && o->isWidgetType())
+            ++round;
+        if (e->type() == QEvent::Paint)
+            paints.emplace_back(round, o);
+        return false;
+    }
+};
+
+} // namespace
+
+// A stop step writes the cells, handles pending messages once and then sets
+// the name: nothing paints in between, and the cells, one changed by a
+// click handled meanwhile, and the strip all reach the screen in one round.
+TEST(Form1, AStopStepPaintsItsCellsAndStripInOneRound)
+{
+    FakeClock clock;
+    RecordingPrompter prompter;
+    Form1 form(clock, prompter);
+    FareDisplay& display = form;
+    form.show();
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+    PaintRounds rounds;
+    qApp->installEventFilter(&rounds);
+
+    for (int cell = 1; cell <= 24; ++cell)
+        display.setCellValue(cell, 100 + cell);
+    QTimer::singleShot(0, &form, [&] { display.setCellValue(1, 999); }); // a queued handler
+    display.processPendingInput();
+    EXPECT_TRUE(rounds.paints.empty()) << "painted while the messages were handled";
+    EXPECT_EQ(form.Degit(1)->Value(), QVariant(999)) << "the queued handler ran";
+    display.SetChimei(QStringLiteral("市役所前"));
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+    qApp->removeEventFilter(&rounds);
+
+    ASSERT_FALSE(rounds.paints.empty());
+    const int first = rounds.paints.front().first;
+    std::set<QObject*> painted;
+    for (const auto& [round, widget] : rounds.paints) {
+        EXPECT_EQ(round, first) << "a second repaint round";
+        painted.insert(widget);
+    }
+    for (int cell = 1; cell <= 24; ++cell)
+        EXPECT_TRUE(painted.count(form.Degit(cell))) << "cell " << cell;
+    EXPECT_TRUE(painted.count(form.ChimeiCtl()->findChild<QWidget*>(QStringLiteral("Picture2"))));
 }
