@@ -120,7 +120,8 @@ struct StopTime
 {
     long long sequence = 0;
     int stop = 0; // index into the stops; below 0, -1 - index into the unknown ids
-    int line = 0;
+    int line : 31;
+    unsigned noPickup : 1; // pickup_type 1: nobody boards here
     int arrival = kNoTime;
     int departure = kNoTime;
 };
@@ -566,6 +567,7 @@ void GtfsCatalog::Data::readStopTimes(const GtfsFeed& feed)
     const int sequence = need(table, kStopTimes, "stop_sequence");
     const int arrival = rows.column("arrival_time");
     const int departure = rows.column("departure_time");
+    const int pickup = rows.column("pickup_type");
     while (rows.next()) {
         const auto found = m_tripIndex.constFind(keyOf(rows.field(trip)));
         if (found == m_tripIndex.cend())
@@ -597,8 +599,9 @@ void GtfsCatalog::Data::readStopTimes(const GtfsFeed& feed)
             }
             index = -1 - *unknown;
         }
-        t.stops.push_back(StopTime{*n, index, rows.line(), parseTime(rows.field(arrival)),
-                                   parseTime(rows.field(departure))});
+        t.stops.push_back(
+            StopTime{*n, index, rows.line(), rows.field(pickup).trimmed() == "1" ? 1u : 0u,
+                     parseTime(rows.field(arrival)), parseTime(rows.field(departure))});
     }
     finish(table, kStopTimes);
     for (Trip& t : m_trips) {
@@ -1100,14 +1103,17 @@ void PatternImport::numberTickets()
     m_ticketOf.assign(m_n, 0);
     for (size_t r = 0; r < m_n; ++r) {
         bool same = r > 0;
+        const size_t first = same ? m_ticketStart.back() : 0; // of the ticket issued last
         if (same && m_data.m_options.noFares) {
             same = false;
+        } else if (same && m_trip.stops[r].noPickup) {
+            // Where nobody boards, no ticket is issued.
         } else if (same && m_data.m_options.numbering == TicketNumbering::ByZone) {
-            same = stop(r).zone == stop(r - 1).zone;
+            same = stop(r).zone == stop(first).zone;
         } else if (same) {
-            // Boarding at r - 1 or at r costs the same to every stop after r.
+            // Boarding at the ticket's first stop or at r costs the same to every stop after r.
             for (size_t j = r + 1; j < m_n && same; ++j)
-                same = m_fares[(r - 1) * m_n + j] == m_fares[r * m_n + j];
+                same = m_fares[first * m_n + j] == m_fares[r * m_n + j];
         }
         if (!same) {
             m_ticketStart.push_back(r);

@@ -125,6 +125,20 @@ TEST_F(GtfsRulesTest, TicketNumbersChangeWhereTheFaresToLaterStopsChange)
                                                         "停留所5,5,200,200,150,150,100\n"
                                                         "停留所6,6,200,200,150,150,100,100\n");
 
+    // Where nobody may board (pickup_type 1) no ticket is issued: 停留所3 keeps ticket 1.
+    GtfsFiles noBoarding = lineFeed(6, stepped);
+    noBoarding["stop_times.txt"] = "trip_id,stop_id,stop_sequence,pickup_type\n"
+                                   "T,S1,1,0\nT,S2,2,\nT,S3,3,1\nT,S4,4,0\nT,S5,5,3\nT,S6,6,1\n";
+    r = gtfs(
+        {feed(noBoarding), QStringLiteral("--trip"), QStringLiteral("T"), o, QStringLiteral("1")});
+    ASSERT_EQ(r.exitCode, ExitOk) << joined(r);
+    EXPECT_EQ(dumped(file(o, QStringLiteral("1.hy3"))), "停留所1,1,100\n"
+                                                        "停留所2,1,100\n"
+                                                        "停留所3,1,150\n"
+                                                        "停留所4,2,150,100\n"
+                                                        "停留所5,3,200,150,100\n"
+                                                        "停留所6,3,200,150,100\n");
+
     // A flat fare is one ticket number for the whole route.
     r = gtfs({feed(lineFeed(40, [](int, int) { return 100; })), QStringLiteral("--trip"),
               QStringLiteral("T"), o, QStringLiteral("2")});
