@@ -7,6 +7,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <algorithm>
 #include <QWidget>
 
 namespace {
@@ -36,9 +37,14 @@ QString objectNameOf(BoardButton b)
 
 WidgetBoard::WidgetBoard(QWidget& panel, QWidget& console, std::function<RouteFacts()> route,
                          NoticingPrompter& messages)
-    : m_panel(panel), m_console(console), m_route(std::move(route)),
-      m_messages(messages)
+    : m_console(console), m_route(std::move(route)), m_messages(messages)
 {
+    for (size_t i = 0; i < m_buttons.size(); ++i)
+        m_buttons[i] =
+            m_console.findChild<QAbstractButton*>(objectNameOf(static_cast<BoardButton>(i)));
+    for (size_t k = 0; k < m_cells.size(); ++k)
+        m_cells[k] = panel.findChild<Q_Degit*>(QStringLiteral("Degit_%1").arg(k + 1));
+    m_strip = panel.findChild<ChimeiCtl_B*>(QStringLiteral("ChimeiCtl"));
     for (QAbstractButton* b : m_console.findChildren<QAbstractButton*>()) {
         connect(b, &QAbstractButton::clicked, this, &WidgetBoard::activity);
         connect(b, &QAbstractButton::toggled, this, &WidgetBoard::activity);
@@ -47,18 +53,14 @@ WidgetBoard::WidgetBoard(QWidget& panel, QWidget& console, std::function<RouteFa
 
 QAbstractButton* WidgetBoard::button(BoardButton b) const
 {
-    return m_console.findChild<QAbstractButton*>(objectNameOf(b));
+    return m_buttons.at(static_cast<size_t>(b));
 }
 
 bool WidgetBoard::complete() const
 {
-    for (int i = 0; i <= static_cast<int>(BoardButton::BacklightOn2); ++i)
-        if (!button(static_cast<BoardButton>(i)))
-            return false;
-    for (int k = 1; k <= 24; ++k)
-        if (!m_panel.findChild<Q_Degit*>(QStringLiteral("Degit_%1").arg(k)))
-            return false;
-    return m_panel.findChild<ChimeiCtl_B*>(QStringLiteral("ChimeiCtl")) != nullptr;
+    const auto found = [](const auto* w) { return w != nullptr; };
+    return std::all_of(m_buttons.begin(), m_buttons.end(), found) &&
+           std::all_of(m_cells.begin(), m_cells.end(), found) && m_strip;
 }
 
 BoardState WidgetBoard::state() const
@@ -69,13 +71,11 @@ BoardState WidgetBoard::state() const
     s.section = facts.sectionNo;
     s.stopCount = facts.stopCount;
     s.row = facts.stopCount > 0 ? facts.stopIndex + 1 : 0;
-    if (const auto* strip = m_panel.findChild<ChimeiCtl_B*>(QStringLiteral("ChimeiCtl")))
-        s.stopName = strip->shownName();
+    if (m_strip)
+        s.stopName = m_strip->shownName();
     s.fares.reserve(24);
-    for (int k = 1; k <= 24; ++k) {
-        const auto* cell = m_panel.findChild<Q_Degit*>(QStringLiteral("Degit_%1").arg(k));
+    for (const Q_Degit* cell : m_cells)
         s.fares << (cell ? cell->shownText().trimmed() : QString());
-    }
     s.nightFare = checked(BoardButton::NightFare);
     s.displayCleared = checked(BoardButton::DisplayClear);
     // As the operator sees it: the group and its button enabled, whatever

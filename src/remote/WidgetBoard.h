@@ -7,10 +7,12 @@
 #include "remote/RemoteBoard.h"
 
 #include <QObject>
-#include <QPointer>
+#include <array>
 #include <functional>
 
+class ChimeiCtl_B;
 class NoticingPrompter;
+class Q_Degit;
 class QAbstractButton;
 class QWidget;
 
@@ -51,7 +53,10 @@ signals:
 private:
     QAbstractButton* button(BoardButton b) const;
 
-    QWidget& m_panel;
+    // Found once: the windows keep their controls for the whole run.
+    std::array<QAbstractButton*, static_cast<size_t>(BoardButton::BacklightOn2) + 1> m_buttons{};
+    std::array<const Q_Degit*, 24> m_cells{};
+    const ChimeiCtl_B* m_strip = nullptr;
     QWidget& m_console;
     std::function<RouteFacts()> m_route;
     NoticingPrompter& m_messages;
