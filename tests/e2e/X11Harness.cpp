@@ -464,6 +464,13 @@ void ProgramUnderTest::start(const QString& display, const QString& workDir, con
                              const QProcessEnvironment& extra)
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    // Without a session bus of the test's own, a bus that is not there: libdbus
+    // would otherwise autolaunch one, forking the program while its threads run
+    // (under ASan the child hangs on a lock and holds the test's output open),
+    // and leave a dbus-daemon behind.
+    if (!env.contains(QStringLiteral("DBUS_SESSION_BUS_ADDRESS")))
+        env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"),
+                   QStringLiteral("unix:path=") + m_dir.filePath(QStringLiteral("no-session-bus")));
     env.insert(extra);
     env.insert(QStringLiteral("DISPLAY"), display);
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
