@@ -169,13 +169,17 @@ TEST(ReadingStep, SampleAnnouncementsLeaveNoKanjiUnread)
     // sample routes write such names in kana.
     const auto reader = ReadingStep::open();
     ASSERT_TRUE(reader);
+    // With the samples' reading dictionary, as the program reads them.
+    const ReadingDictionary dictionary =
+        ReadingDictionary::forRoute(QStringLiteral(VANTA_SAMPLE_DIR "/"), QStringLiteral("120"));
+    EXPECT_EQ(reader->kana(QStringLiteral("本町"), dictionary), QStringLiteral("ホンマチ"));
     for (const char* name : {"1tp.csv", "120tp.csv"}) {
         const TapeData tape =
             TapeData::read(QStringLiteral(VANTA_SAMPLE_DIR "/") + QLatin1String(name));
         ASSERT_TRUE(tape.ok()) << name;
         ASSERT_FALSE(tape.entries.empty()) << name;
         for (const TapeEntry& e : tape.entries) {
-            const QString reading = reader->kana(e.Text);
+            const QString reading = reader->kana(e.Text, dictionary);
             const bool kanjiLeft = std::any_of(reading.begin(), reading.end(), [](QChar c) {
                 return c.unicode() >= 0x3400 && c.unicode() <= 0x9FFF;
             });
