@@ -14,9 +14,9 @@
 #include <QThread>
 #include <algorithm>
 #include <atomic>
+#include <cstdio>
 #include <memory>
 #include <string_view>
-#include <cstdio>
 #include <vector>
 
 namespace {
@@ -76,8 +76,8 @@ Stats stats(std::vector<double> v)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    QDBusConnection serviceBus = QDBusConnection::connectToBus(QDBusConnection::SessionBus,
-                                                               QStringLiteral("bench-service"));
+    QDBusConnection serviceBus =
+        QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("bench-service"));
     if (!serviceBus.isConnected()) {
         std::fprintf(stderr, "no session bus: run under dbus-run-session\n");
         return 1;
@@ -85,7 +85,8 @@ int main(int argc, char** argv)
     WorkBoard board;
     RemoteService service(board, serviceBus);
     serviceBus.registerObject(QLatin1String(remote::kObjectPath), &service,
-                              QDBusConnection::ExportAllSlots | QDBusConnection::ExportAllProperties);
+                              QDBusConnection::ExportAllSlots |
+                                  QDBusConnection::ExportAllProperties);
     BareService bare(board);
     serviceBus.registerObject(QStringLiteral("/bare"), &bare, QDBusConnection::ExportAllSlots);
     const QString serviceName = serviceBus.baseService();
@@ -136,7 +137,8 @@ int main(int argc, char** argv)
             results.push_back(std::move(b));
         }
         QDBusConnection::disconnectFromBus(QStringLiteral("bench-client"));
-        QMetaObject::invokeMethod(&app, [&app] { app.quit(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            &app, [&app] { app.quit(); }, Qt::QueuedConnection);
     }));
     client->start();
     app.exec();

@@ -33,11 +33,11 @@ bool isTape(BoardButton b)
 
 QStringList propertyNames()
 {
-    return {QStringLiteral("Route"),          QStringLiteral("Section"),
-            QStringLiteral("Row"),            QStringLiteral("StopCount"),
-            QStringLiteral("StopName"),       QStringLiteral("Fares"),
-            QStringLiteral("NightFare"),      QStringLiteral("DisplayCleared"),
-            QStringLiteral("TapeAvailable"),  QStringLiteral("Backlight")};
+    return {QStringLiteral("Route"),         QStringLiteral("Section"),
+            QStringLiteral("Row"),           QStringLiteral("StopCount"),
+            QStringLiteral("StopName"),      QStringLiteral("Fares"),
+            QStringLiteral("NightFare"),     QStringLiteral("DisplayCleared"),
+            QStringLiteral("TapeAvailable"), QStringLiteral("Backlight")};
 }
 
 QVariant propertyValue(const BoardState& s, const QString& name)
@@ -77,10 +77,14 @@ QStringList changedProperties(const BoardState& before, const BoardState& after)
 QString backlightName(int index)
 {
     switch (index) {
-    case 0: return QStringLiteral("OFF");
-    case 1: return QStringLiteral("ON1");
-    case 2: return QStringLiteral("ON2");
-    default: return QString();
+    case 0:
+        return QStringLiteral("OFF");
+    case 1:
+        return QStringLiteral("ON1");
+    case 2:
+        return QStringLiteral("ON2");
+    default:
+        return QString();
     }
 }
 
@@ -126,15 +130,18 @@ std::optional<Outcome> BoardControl::checkArguments(const Request& r)
 {
     if (r.kind == Request::Kind::SetRoute) {
         if (!allDigits(r.route, 1, 5))
-            return Outcome{kErrorInvalidArgs,
-                           QStringLiteral("the route number is 1 to 5 digits, not \"%1\"").arg(r.route)};
+            return Outcome{
+                kErrorInvalidArgs,
+                QStringLiteral("the route number is 1 to 5 digits, not \"%1\"").arg(r.route)};
         if (!allDigits(r.section, 0, 3))
-            return Outcome{kErrorInvalidArgs,
-                           QStringLiteral("the section number is up to 3 digits, not \"%1\"").arg(r.section)};
+            return Outcome{
+                kErrorInvalidArgs,
+                QStringLiteral("the section number is up to 3 digits, not \"%1\"").arg(r.section)};
     }
     if (r.kind == Request::Kind::Backlight && backlightIndex(r.backlight) < 0)
-        return Outcome{kErrorInvalidArgs,
-                       QStringLiteral("the backlight is OFF, ON1 or ON2, not \"%1\"").arg(r.backlight)};
+        return Outcome{
+            kErrorInvalidArgs,
+            QStringLiteral("the backlight is OFF, ON1 or ON2, not \"%1\"").arg(r.backlight)};
     return std::nullopt;
 }
 
@@ -234,8 +241,10 @@ Outcome BoardControl::run(const Request& r)
             m_board.press(key);
         return {};
     }
-    case K::Forward: return pressIfEnabled(BoardButton::Forward);
-    case K::Back: return pressIfEnabled(BoardButton::Back);
+    case K::Forward:
+        return pressIfEnabled(BoardButton::Forward);
+    case K::Back:
+        return pressIfEnabled(BoardButton::Back);
     case K::DisplayClear:
     case K::NightFare: {
         const BoardButton toggle =
@@ -246,9 +255,12 @@ Outcome BoardControl::run(const Request& r)
             return {};
         return pressIfEnabled(toggle);
     }
-    case K::TapeNext: return pressIfEnabled(BoardButton::TapeNext);
-    case K::TapeBack: return pressIfEnabled(BoardButton::TapeBack);
-    case K::TapeStop: return pressIfEnabled(BoardButton::TapeStop);
+    case K::TapeNext:
+        return pressIfEnabled(BoardButton::TapeNext);
+    case K::TapeBack:
+        return pressIfEnabled(BoardButton::TapeBack);
+    case K::TapeStop:
+        return pressIfEnabled(BoardButton::TapeStop);
     case K::Backlight:
         return pressIfEnabled(static_cast<BoardButton>(static_cast<int>(BoardButton::BacklightOff) +
                                                        backlightIndex(r.backlight)));

@@ -23,9 +23,11 @@ inline constexpr const char* kObjectPath = "/io/github/faredisplay/Board";
 inline constexpr const char* kInterface = "io.github.faredisplay.Board1";
 
 // Error names: the request's button is disabled because ...
-inline constexpr const char* kErrorDisplayCleared = "io.github.faredisplay.Board1.Error.DisplayCleared";
+inline constexpr const char* kErrorDisplayCleared =
+    "io.github.faredisplay.Board1.Error.DisplayCleared";
 inline constexpr const char* kErrorNoRoute = "io.github.faredisplay.Board1.Error.NoRoute";
-inline constexpr const char* kErrorTapeUnavailable = "io.github.faredisplay.Board1.Error.TapeUnavailable";
+inline constexpr const char* kErrorTapeUnavailable =
+    "io.github.faredisplay.Board1.Error.TapeUnavailable";
 inline constexpr const char* kErrorDisabled = "io.github.faredisplay.Board1.Error.Disabled";
 // ... or its handler ran and showed a failure message (the text is the message's;
 // the reply comes while the message is open).
@@ -58,9 +60,9 @@ struct Request
         Backlight,
     };
     Kind kind;
-    QString route = {};   // SetRoute: 1..5 digits
-    QString section = {}; // SetRoute: 0..3 digits (none keys section 1, as the keypad does)
-    bool on = false;      // DisplayClear, NightFare
+    QString route = {};     // SetRoute: 1..5 digits
+    QString section = {};   // SetRoute: 0..3 digits (none keys section 1, as the keypad does)
+    bool on = false;        // DisplayClear, NightFare
     QString backlight = {}; // "OFF", "ON1" or "ON2"
 };
 

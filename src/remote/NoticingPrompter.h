@@ -19,7 +19,10 @@ public:
         return m_shown.ask(prompt);
     }
 
-    void setListener(std::function<void(const QString&)> listener) { m_listener = std::move(listener); }
+    void setListener(std::function<void(const QString&)> listener)
+    {
+        m_listener = std::move(listener);
+    }
 
 private:
     Prompter& m_shown;

@@ -13,12 +13,12 @@
 // What the board shows, as the remote interface publishes it.
 struct BoardState
 {
-    QString route;       // the route number as keyed, leading zeros kept
-    int section = 0;     // SectionNo after clamping; 0 before the first route setting
-    int row = 0;         // the current row, StopIndex + 1; 0 while no route is loaded
-    int stopCount = 0;   // rows of the loaded fare table; 0 while none is
-    QString stopName;    // the name the stop-name strip shows ("" when blank)
-    QStringList fares;   // the 24 fare cells' texts as shown, top row first ("" when blank)
+    QString route;     // the route number as keyed, leading zeros kept
+    int section = 0;   // SectionNo after clamping; 0 before the first route setting
+    int row = 0;       // the current row, StopIndex + 1; 0 while no route is loaded
+    int stopCount = 0; // rows of the loaded fare table; 0 while none is
+    QString stopName;  // the name the stop-name strip shows ("" when blank)
+    QStringList fares; // the 24 fare cells' texts as shown, top row first ("" when blank)
     bool nightFare = false;
     bool displayCleared = false;
     bool tapeAvailable = false; // the tape's "送り" can be pressed

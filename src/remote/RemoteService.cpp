@@ -120,7 +120,8 @@ std::unique_ptr<RemoteControl> RemoteControl::start(RemoteBoard& board)
     auto service = std::make_unique<RemoteService>(board, bus);
     const QString path = QLatin1String(remote::kObjectPath);
     if (!bus.registerObject(path, service.get(),
-                            QDBusConnection::ExportAllSlots | QDBusConnection::ExportAllProperties)) {
+                            QDBusConnection::ExportAllSlots |
+                                QDBusConnection::ExportAllProperties)) {
         sayOff(ProgramText::tr("its object cannot be exported"));
         return nullptr;
     }

@@ -7,8 +7,8 @@
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <algorithm>
 #include <QWidget>
+#include <algorithm>
 
 namespace {
 
@@ -18,18 +18,30 @@ QString objectNameOf(BoardButton b)
     if (b <= BoardButton::KeySection)
         return QStringLiteral("CommandButton1_%1").arg(i);
     switch (b) {
-    case BoardButton::Reset: return QStringLiteral("Command1_1");
-    case BoardButton::Back: return QStringLiteral("Command2_0");
-    case BoardButton::Forward: return QStringLiteral("Command2_1");
-    case BoardButton::DisplayClear: return QStringLiteral("Check1");
-    case BoardButton::NightFare: return QStringLiteral("Check2");
-    case BoardButton::TapeBack: return QStringLiteral("cmdTapeBack");
-    case BoardButton::TapeNext: return QStringLiteral("cmdTapeNext");
-    case BoardButton::TapeStop: return QStringLiteral("cmdTapeStop");
-    case BoardButton::BacklightOff: return QStringLiteral("Option4_0");
-    case BoardButton::BacklightOn1: return QStringLiteral("Option4_1");
-    case BoardButton::BacklightOn2: return QStringLiteral("Option4_2");
-    default: return QString();
+    case BoardButton::Reset:
+        return QStringLiteral("Command1_1");
+    case BoardButton::Back:
+        return QStringLiteral("Command2_0");
+    case BoardButton::Forward:
+        return QStringLiteral("Command2_1");
+    case BoardButton::DisplayClear:
+        return QStringLiteral("Check1");
+    case BoardButton::NightFare:
+        return QStringLiteral("Check2");
+    case BoardButton::TapeBack:
+        return QStringLiteral("cmdTapeBack");
+    case BoardButton::TapeNext:
+        return QStringLiteral("cmdTapeNext");
+    case BoardButton::TapeStop:
+        return QStringLiteral("cmdTapeStop");
+    case BoardButton::BacklightOff:
+        return QStringLiteral("Option4_0");
+    case BoardButton::BacklightOn1:
+        return QStringLiteral("Option4_1");
+    case BoardButton::BacklightOn2:
+        return QStringLiteral("Option4_2");
+    default:
+        return QString();
     }
 }
 

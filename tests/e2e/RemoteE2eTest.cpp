@@ -61,10 +61,10 @@ Result run(const QString& program, const QStringList& args, int timeoutMs = 2000
 
 QStringList gdbusArgs(const QString& method, const QStringList& args)
 {
-    return QStringList{QStringLiteral("call"), QStringLiteral("--session"),
-                       QStringLiteral("--dest"), kName,
+    return QStringList{QStringLiteral("call"),          QStringLiteral("--session"),
+                       QStringLiteral("--dest"),        kName,
                        QStringLiteral("--object-path"), kPath,
-                       QStringLiteral("--method"), kIface + u'.' + method} +
+                       QStringLiteral("--method"),      kIface + u'.' + method} +
            args;
 }
 
@@ -82,7 +82,7 @@ Result busctl(const QStringList& args)
 QJsonValue property(const QString& name)
 {
     const Result r = busctl({QStringLiteral("--json=short"), QStringLiteral("get-property"), kName,
-                          kPath, kIface, name});
+                             kPath, kIface, name});
     return QJsonDocument::fromJson(r.out.toUtf8()).object().value(QStringLiteral("data"));
 }
 
@@ -103,8 +103,7 @@ struct Lines
         clock.start();
         QObject::connect(&process, &QProcess::readyReadStandardOutput, &process, [this] {
             while (process.canReadLine())
-                seen.emplace_back(clock.elapsed(),
-                                  QString::fromUtf8(process.readLine()).trimmed());
+                seen.emplace_back(clock.elapsed(), QString::fromUtf8(process.readLine()).trimmed());
         });
         process.start(QStringLiteral(VANTA_CTL_EXE), args);
         process.waitForStarted();
@@ -197,16 +196,18 @@ protected:
             route.push_back(s);
         }
         ASSERT_TRUE(writeBytes(data.filePath(QStringLiteral("7.hy3")), writeFareFile(route)));
-        ASSERT_TRUE(writeBytes(data.filePath(QStringLiteral("7tp.csv")),
-                               sjis::fromUnicode(QStringLiteral("ご乗車ありがとうございます。,0,0\r\n"
-                                                                "次は、停留所2です。,1,0\r\n"))));
+        ASSERT_TRUE(
+            writeBytes(data.filePath(QStringLiteral("7tp.csv")),
+                       sjis::fromUnicode(QStringLiteral("ご乗車ありがとうございます。,0,0\r\n"
+                                                        "次は、停留所2です。,1,0\r\n"))));
         ASSERT_TRUE(xvfb->ok());
         x = std::make_unique<X11Client>(xvfb->display());
         program = std::make_unique<ProgramUnderTest>(xvfb->display(), data.path());
         ASSERT_TRUE(program->started());
         ASSERT_TRUE(x->waitForWindow(kCtlTitle));
         // The name is taken once start-up has ended.
-        ASSERT_TRUE(waitUntil([] { return property(QStringLiteral("Backlight")).isString(); }, 10s));
+        ASSERT_TRUE(
+            waitUntil([] { return property(QStringLiteral("Backlight")).isString(); }, 10s));
     }
 
     void TearDown() override
@@ -287,8 +288,8 @@ TEST_F(RemoteE2e, GdbusKeysARouteThroughTheLampTestAndBusctlSteps)
     QProcess call;
     QElapsedTimer t;
     t.start();
-    call.start(QStringLiteral("gdbus"), gdbusArgs(QStringLiteral("SetRoute"),
-                                                  {QStringLiteral("007"), QStringLiteral("1")}));
+    call.start(QStringLiteral("gdbus"),
+               gdbusArgs(QStringLiteral("SetRoute"), {QStringLiteral("007"), QStringLiteral("1")}));
     expectPanel([](int) { return 8888; });
     ASSERT_TRUE(call.waitForFinished(15000));
     EXPECT_EQ(call.exitCode(), 0) << call.readAllStandardError().toStdString();
@@ -301,7 +302,8 @@ TEST_F(RemoteE2e, GdbusKeysARouteThroughTheLampTestAndBusctlSteps)
     EXPECT_EQ(property(QStringLiteral("StopName")).toString(), QStringLiteral("停留所1"));
     expectFaresProperty(fares(1));
 
-    const Result step = busctl({QStringLiteral("call"), kName, kPath, kIface, QStringLiteral("Forward")});
+    const Result step =
+        busctl({QStringLiteral("call"), kName, kPath, kIface, QStringLiteral("Forward")});
     EXPECT_EQ(step.code, 0) << step.err.toStdString();
     expectPanel(fares(2));
     EXPECT_EQ(property(QStringLiteral("Row")).toInt(), 2);
@@ -318,8 +320,8 @@ TEST_F(RemoteE2e, GdbusKeysARouteThroughTheLampTestAndBusctlSteps)
 TEST_F(RemoteE2e, CallsDuringTheLampTestWaitTheirTurn)
 {
     QProcess keying;
-    keying.start(QStringLiteral("gdbus"), gdbusArgs(QStringLiteral("SetRoute"),
-                                                    {QStringLiteral("7"), QStringLiteral("1")}));
+    keying.start(QStringLiteral("gdbus"),
+                 gdbusArgs(QStringLiteral("SetRoute"), {QStringLiteral("7"), QStringLiteral("1")}));
     expectPanel([](int) { return 8888; });
     // Arrives while the program is frozen: it runs after route setting, so the
     // step is not refused for want of a route and is not lost.
@@ -336,9 +338,11 @@ TEST_F(RemoteE2e, NightFareDisplayClearAndTheirRefusals)
     // Before any route, stepping is refused by name and changes nothing.
     const Result early = gdbus(QStringLiteral("Forward"));
     EXPECT_NE(early.code, 0);
-    EXPECT_TRUE(early.err.contains(kIface + QStringLiteral(".Error.NoRoute"))) << early.err.toStdString();
+    EXPECT_TRUE(early.err.contains(kIface + QStringLiteral(".Error.NoRoute")))
+        << early.err.toStdString();
 
-    ASSERT_EQ(gdbus(QStringLiteral("SetRoute"), {QStringLiteral("7"), QStringLiteral("1")}).code, 0);
+    ASSERT_EQ(gdbus(QStringLiteral("SetRoute"), {QStringLiteral("7"), QStringLiteral("1")}).code,
+              0);
     ASSERT_EQ(busctl({QStringLiteral("call"), kName, kPath, kIface, QStringLiteral("SetNightFare"),
                       QStringLiteral("b"), QStringLiteral("true")})
                   .code,
@@ -358,9 +362,9 @@ TEST_F(RemoteE2e, NightFareDisplayClearAndTheirRefusals)
     EXPECT_NE(refused.code, 0);
     EXPECT_TRUE(refused.err.contains(kIface + QStringLiteral(".Error.DisplayCleared")))
         << refused.err.toStdString();
-    const Result night = busctl({QStringLiteral("call"), kName, kPath, kIface,
-                              QStringLiteral("SetNightFare"), QStringLiteral("b"),
-                              QStringLiteral("false")});
+    const Result night =
+        busctl({QStringLiteral("call"), kName, kPath, kIface, QStringLiteral("SetNightFare"),
+                QStringLiteral("b"), QStringLiteral("false")});
     EXPECT_NE(night.code, 0);
     EXPECT_TRUE(night.err.contains(QStringLiteral("表示消去"))) << night.err.toStdString();
     EXPECT_EQ(property(QStringLiteral("Row")).toInt(), 2);
@@ -389,12 +393,14 @@ TEST_F(RemoteE2e, TheTapeSpeaksAndItsLinkedEntryStepsAndChangesAreSignalled)
     ASSERT_TRUE(monitor.waitForStarted());
     waitUntil([] { return false; }, 500ms);
 
-    ASSERT_EQ(gdbus(QStringLiteral("SetRoute"), {QStringLiteral("7"), QStringLiteral("1")}).code, 0);
+    ASSERT_EQ(gdbus(QStringLiteral("SetRoute"), {QStringLiteral("7"), QStringLiteral("1")}).code,
+              0);
     EXPECT_EQ(property(QStringLiteral("TapeAvailable")).toBool(), true);
     ASSERT_EQ(gdbus(QStringLiteral("TapeNext")).code, 0); // the greeting, not linked
     EXPECT_EQ(property(QStringLiteral("Row")).toInt(), 1);
-    ASSERT_EQ(busctl({QStringLiteral("call"), kName, kPath, kIface, QStringLiteral("TapeNext")}).code,
-              0); // linked: the display steps with it
+    ASSERT_EQ(
+        busctl({QStringLiteral("call"), kName, kPath, kIface, QStringLiteral("TapeNext")}).code,
+        0); // linked: the display steps with it
     expectPanel(fares(2));
     EXPECT_EQ(property(QStringLiteral("Row")).toInt(), 2);
     EXPECT_EQ(gdbus(QStringLiteral("TapeStop")).code, 0);
@@ -414,8 +420,8 @@ TEST_F(RemoteE2e, ASecondInstanceAndOneWithoutABusRunWithoutTheService)
 
     OtherInstance second(xvfb->display(), QProcessEnvironment::systemEnvironment());
     const QString said = second.stderrLine(QStringLiteral("remote control is off"));
-    EXPECT_TRUE(said.contains(QStringLiteral("Vanta_000: remote control is off: the name ") + kName +
-                              QStringLiteral(" is taken")))
+    EXPECT_TRUE(said.contains(QStringLiteral("Vanta_000: remote control is off: the name ") +
+                              kName + QStringLiteral(" is taken")))
         << said.toStdString();
 
     QTemporaryDir runtime; // no bus socket in it
@@ -450,7 +456,8 @@ TEST_F(RemoteE2e, VantaCtlDrivesTheBoardAndSaysWhatItShows)
 {
     Result r = ctl({QStringLiteral("next")});
     EXPECT_EQ(r.code, 1);
-    EXPECT_TRUE(r.err.startsWith(QStringLiteral("vanta-ctl: refused (NoRoute)"))) << r.err.toStdString();
+    EXPECT_TRUE(r.err.startsWith(QStringLiteral("vanta-ctl: refused (NoRoute)")))
+        << r.err.toStdString();
     EXPECT_EQ(r.err.count(u'\n'), 1) << r.err.toStdString();
     EXPECT_EQ(ctl({QStringLiteral("route"), QStringLiteral("123456")}).code, 2);
     EXPECT_EQ(ctl({QStringLiteral("backlight"), QStringLiteral("on9")}).code, 2);
@@ -462,7 +469,8 @@ TEST_F(RemoteE2e, VantaCtlDrivesTheBoardAndSaysWhatItShows)
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
     expectPanel(fares(1));
     r = ctl({QStringLiteral("status")});
-    EXPECT_TRUE(r.out.startsWith(QStringLiteral("route 7 section 1\nstop 1/3 停留所1\nfares  110  120")))
+    EXPECT_TRUE(
+        r.out.startsWith(QStringLiteral("route 7 section 1\nstop 1/3 停留所1\nfares  110  120")))
         << r.out.toStdString();
     EXPECT_GE(watch.when(QStringLiteral("row=1")), 0) << watch.all().toStdString();
     // The lamp test was published as it showed: every cell lit, 系統選別中 on the strip.
@@ -561,7 +569,8 @@ TEST_F(FollowE2e, StepsEveryStopInOrderAtItsMoment)
     const QString printed = follow.all();
     EXPECT_TRUE(printed.contains(QStringLiteral("08:00:30  left バス停2, next バス停3 (3/5)")))
         << printed.toStdString();
-    EXPECT_TRUE(printed.contains(QStringLiteral("08:02:00  at バス停5 (5/5)"))) << printed.toStdString();
+    EXPECT_TRUE(printed.contains(QStringLiteral("08:02:00  at バス停5 (5/5)")))
+        << printed.toStdString();
     EXPECT_TRUE(printed.endsWith(QStringLiteral("trip ended\n"))) << printed.toStdString();
     expectPanel([](int k) { return 1000 + k; });
     // Each row came once, in order.
@@ -584,7 +593,8 @@ TEST_F(FollowE2e, CtrlCStopsTheTripWhereItIs)
     ::kill(static_cast<pid_t>(follow.process.processId()), SIGINT); // Ctrl-C
     ASSERT_TRUE(follow.process.waitForFinished(5000));
     EXPECT_EQ(follow.process.exitCode(), 130);
-    EXPECT_TRUE(follow.all().contains(QStringLiteral("stopped at バス停3 (3/5)"))) << follow.all().toStdString();
+    EXPECT_TRUE(follow.all().contains(QStringLiteral("stopped at バス停3 (3/5)")))
+        << follow.all().toStdString();
     const Result bad = ctl({QStringLiteral("follow"), data.filePath(QStringLiteral("7.hy3"))});
     EXPECT_EQ(bad.code, 2);
     EXPECT_TRUE(bad.err.contains(QStringLiteral("NNNtt.csv"))) << bad.err.toStdString();

@@ -34,7 +34,10 @@ public:
     }
     bool busy() const override { return isBusy; }
     bool modalOpen() const override { return modal; }
-    void setMessageHandler(std::function<void(const QString&)> h) override { message = std::move(h); }
+    void setMessageHandler(std::function<void(const QString&)> h) override
+    {
+        message = std::move(h);
+    }
 
     BoardState shown;
     std::set<BoardButton> disabled;
@@ -74,9 +77,9 @@ TEST(BoardControl, SetRouteKeysTheKeypadAsTypedThenResets)
     control.submit({Kind::SetRoute, QStringLiteral("0120"), QStringLiteral("12")}, r.done());
     ASSERT_TRUE(spinUntil([&] { return r.outcomes.size() == 1; }));
     EXPECT_TRUE(r.outcomes[0].ok());
-    const std::vector<BoardButton> keyed{BoardButton::KeyRoute, digitKey(0),  digitKey(1),
-                                         digitKey(2),           digitKey(0),  BoardButton::KeySection,
-                                         digitKey(1),           digitKey(2),  BoardButton::Reset};
+    const std::vector<BoardButton> keyed{
+        BoardButton::KeyRoute,   digitKey(0), digitKey(1), digitKey(2),       digitKey(0),
+        BoardButton::KeySection, digitKey(1), digitKey(2), BoardButton::Reset};
     EXPECT_EQ(board.presses, keyed);
 }
 
@@ -116,13 +119,27 @@ TEST(BoardControl, ADisabledButtonIsRefusedByItsReasonAndNotPressed)
     const Case cases[] = {
         {{Kind::Forward}, BoardButton::Forward, true, 3, remote::kErrorDisplayCleared},
         {{Kind::Forward}, BoardButton::Forward, false, 0, remote::kErrorNoRoute},
-        {{Kind::DisplayClear, {}, {}, true}, BoardButton::DisplayClear, false, 0, remote::kErrorNoRoute},
+        {{Kind::DisplayClear, {}, {}, true},
+         BoardButton::DisplayClear,
+         false,
+         0,
+         remote::kErrorNoRoute},
         {{Kind::TapeNext}, BoardButton::TapeNext, false, 3, remote::kErrorTapeUnavailable},
-        {{Kind::NightFare, {}, {}, true}, BoardButton::NightFare, true, 3, remote::kErrorDisplayCleared},
-        // The keypad locked by display clear: no key of the route is pressed.
-        {{Kind::SetRoute, QStringLiteral("7"), QStringLiteral("1")}, BoardButton::Reset, true, 3,
+        {{Kind::NightFare, {}, {}, true},
+         BoardButton::NightFare,
+         true,
+         3,
          remote::kErrorDisplayCleared},
-        {{Kind::Backlight, {}, {}, false, QStringLiteral("ON2")}, BoardButton::BacklightOn2, false, 3,
+        // The keypad locked by display clear: no key of the route is pressed.
+        {{Kind::SetRoute, QStringLiteral("7"), QStringLiteral("1")},
+         BoardButton::Reset,
+         true,
+         3,
+         remote::kErrorDisplayCleared},
+        {{Kind::Backlight, {}, {}, false, QStringLiteral("ON2")},
+         BoardButton::BacklightOn2,
+         false,
+         3,
          remote::kErrorDisabled},
     };
     for (const Case& c : cases) {
@@ -149,7 +166,8 @@ TEST(BoardControl, TogglesArePressedOnlyWhenTheyAreNotAlreadyAsAsked)
     control.submit({Kind::NightFare, {}, {}, true}, r.done());
     control.submit({Kind::DisplayClear, {}, {}, true}, r.done());
     ASSERT_TRUE(spinUntil([&] { return r.outcomes.size() == 4; }));
-    EXPECT_EQ(board.presses, (std::vector<BoardButton>{BoardButton::NightFare, BoardButton::DisplayClear}));
+    EXPECT_EQ(board.presses,
+              (std::vector<BoardButton>{BoardButton::NightFare, BoardButton::DisplayClear}));
     EXPECT_TRUE(board.checked(BoardButton::NightFare));
 }
 
@@ -167,8 +185,9 @@ TEST(BoardControl, RequestsWaitWhileARouteSettingRunsThenRunInOrder)
     EXPECT_TRUE(board.presses.empty());
     board.isBusy = false;
     ASSERT_TRUE(spinUntil([&] { return r.outcomes.size() == 3; }));
-    EXPECT_EQ(board.presses, (std::vector<BoardButton>{BoardButton::Forward, BoardButton::BacklightOn1,
-                                                       BoardButton::Back}));
+    EXPECT_EQ(board.presses,
+              (std::vector<BoardButton>{BoardButton::Forward, BoardButton::BacklightOn1,
+                                        BoardButton::Back}));
 }
 
 TEST(BoardControl, ARequestArrivingInsideAHandlerRunsAfterItNotNestedInIt)
@@ -230,8 +249,9 @@ TEST(BoardControl, ChangesArePublishedOnceWithTheNamesThatChanged)
     FakeBoard board;
     BoardControl control(board);
     std::vector<QStringList> published;
-    QObject::connect(&control, &BoardControl::changed, &control,
-                     [&](const QStringList& names, const BoardState&) { published.push_back(names); });
+    QObject::connect(
+        &control, &BoardControl::changed, &control,
+        [&](const QStringList& names, const BoardState&) { published.push_back(names); });
     Recorder r;
     board.shown.stopName = QStringLiteral("停留所1");
     control.submit({Kind::Forward}, r.done());

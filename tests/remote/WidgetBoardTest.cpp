@@ -2,12 +2,12 @@
 // the machine): every button remote control presses is found, a request runs
 // through the button's own handler, and what the board shows is what the
 // cells and the strip show.
-#include "remote/BoardControl.h"
-#include "remote/NoticingPrompter.h"
 #include "remote/WidgetBoard.h"
-#include "shell/Application.h"
 #include "fare/DataIo.h"
 #include "fare/RouteOperation.h"
+#include "remote/BoardControl.h"
+#include "remote/NoticingPrompter.h"
+#include "shell/Application.h"
 #include "views/Form1.h"
 #include "views/frmCtl.h"
 

@@ -61,8 +61,8 @@ BoardClient::Reply BoardClient::call(const QString& method, const QVariantList& 
 
 std::optional<QVariantMap> BoardClient::properties(Reply* error)
 {
-    QDBusMessage m = QDBusMessage::createMethodCall(kService, kPath, kProperties,
-                                                    QStringLiteral("GetAll"));
+    QDBusMessage m =
+        QDBusMessage::createMethodCall(kService, kPath, kProperties, QStringLiteral("GetAll"));
     m << kInterface;
     const QDBusMessage reply = m_bus.call(m, QDBus::Block, kCallTimeoutMs);
     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) {
@@ -76,8 +76,8 @@ std::optional<QVariantMap> BoardClient::properties(Reply* error)
 bool BoardClient::watch(std::function<void(const QVariantMap&)> handler, std::function<void()> gone)
 {
     m_handler = std::move(handler);
-    auto* watcher = new QDBusServiceWatcher(kService, m_bus,
-                                            QDBusServiceWatcher::WatchForUnregistration, this);
+    auto* watcher =
+        new QDBusServiceWatcher(kService, m_bus, QDBusServiceWatcher::WatchForUnregistration, this);
     connect(watcher, &QDBusServiceWatcher::serviceUnregistered, this, [gone] { gone(); });
     return m_bus.connect(kService, kPath, kProperties, QStringLiteral("PropertiesChanged"), this,
                          SLOT(onPropertiesChanged(QString, QVariantMap, QStringList)));
@@ -110,11 +110,15 @@ int BoardClient::exitStatus(const Reply& r)
 QString BoardClient::describe(const Reply& r)
 {
     switch (exitStatus(r)) {
-    case ctl::kNoProgram: return QStringLiteral("no Vanta_000 is running on the session bus");
-    case ctl::kBadArguments: return QStringLiteral("bad arguments: %1").arg(r.errorText);
-    default: break;
+    case ctl::kNoProgram:
+        return QStringLiteral("no Vanta_000 is running on the session bus");
+    case ctl::kBadArguments:
+        return QStringLiteral("bad arguments: %1").arg(r.errorText);
+    default:
+        break;
     }
     const QString prefix = kInterface + QStringLiteral(".Error.");
-    const QString name = r.errorName.startsWith(prefix) ? r.errorName.mid(prefix.size()) : r.errorName;
+    const QString name =
+        r.errorName.startsWith(prefix) ? r.errorName.mid(prefix.size()) : r.errorName;
     return QStringLiteral("refused (%1): %2").arg(name, r.errorText);
 }

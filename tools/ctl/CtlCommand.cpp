@@ -70,7 +70,8 @@ QString usageText()
     return QStringLiteral(
         "Usage: vanta-ctl COMMAND\n"
         "Drives a running Vanta_000 fare display over the session bus.\n"
-        "  route NUMBER [SECTION]     key the route (1-5 digits) and section (up to 3), then リセット\n"
+        "  route NUMBER [SECTION]     key the route (1-5 digits) and section (up to 3), then "
+        "リセット\n"
         "  next | back                データ送り / データ戻し\n"
         "  clear on|off               表示消去\n"
         "  night on|off               深夜料金\n"
@@ -99,7 +100,8 @@ Command parse(const QStringList& args)
             return usage(QStringLiteral("route takes a route number and an optional section"));
         const QString section = rest.value(1);
         if (!digits(rest[0], 1, 5))
-            return usage(QStringLiteral("the route number is 1 to 5 digits, not \"%1\"").arg(rest[0]));
+            return usage(
+                QStringLiteral("the route number is 1 to 5 digits, not \"%1\"").arg(rest[0]));
         if (!digits(section, 0, 3))
             return usage(QStringLiteral("the section is up to 3 digits, not \"%1\"").arg(section));
         return MethodCall{QStringLiteral("SetRoute"), {rest[0], section}};
@@ -155,7 +157,8 @@ Command parse(const QStringList& args)
                     bool ok = false;
                     f.speed = v.toDouble(&ok);
                     if (!ok || !(f.speed > 0) || f.speed > 1e6)
-                        return usage(QStringLiteral("--speed takes a number above 0, not \"%1\"").arg(v));
+                        return usage(
+                            QStringLiteral("--speed takes a number above 0, not \"%1\"").arg(v));
                 } else {
                     f.start = timetable::parseTime(v);
                     if (!f.start)
@@ -196,8 +199,8 @@ QString statusText(const QVariantMap& p)
         QStringList cells;
         for (const QString& f : fares.mid(r * 6, 6))
             cells << (f.isEmpty() ? QStringLiteral("-") : f).rightJustified(5);
-        out += (r == 0 ? QStringLiteral("fares") : QStringLiteral("     ")) + cells.join(QString()) +
-               u'\n';
+        out += (r == 0 ? QStringLiteral("fares") : QStringLiteral("     ")) +
+               cells.join(QString()) + u'\n';
     }
     out += QStringLiteral("night fare %1, display clear %2, tape %3, backlight %4\n")
                .arg(onOffText(p.value(QStringLiteral("NightFare"))),

@@ -12,14 +12,14 @@ namespace ctl {
 
 // Exit statuses.
 inline constexpr int kOk = 0;
-inline constexpr int kRefused = 1;   // the program refused or failed the request
+inline constexpr int kRefused = 1; // the program refused or failed the request
 inline constexpr int kBadArguments = 2;
-inline constexpr int kNoProgram = 3; // no program running (or no session bus)
+inline constexpr int kNoProgram = 3;     // no program running (or no session bus)
 inline constexpr int kInterrupted = 130; // follow stopped by Ctrl-C before the trip's end
 
 struct MethodCall
 {
-    QString method;     // a method of the board interface
+    QString method; // a method of the board interface
     QVariantList args;
 };
 struct Status

@@ -112,7 +112,8 @@ std::variant<Timetable, Error> parse(const QByteArray& bytes, const QString& rou
         bool ok = false;
         s.row = (*fields)[0].trimmed().toInt(&ok);
         if (!ok || s.row != static_cast<int>(table.stops.size()) + 1)
-            return lineError(lineNo, QStringLiteral("the row is not %1").arg(table.stops.size() + 1));
+            return lineError(lineNo,
+                             QStringLiteral("the row is not %1").arg(table.stops.size() + 1));
         s.name = (*fields)[1];
         for (int f : {2, 3}) {
             const QString t = (*fields)[f].trimmed();
@@ -135,7 +136,8 @@ std::variant<Timetable, Error> read(const QString& path)
     const QFileInfo info(path);
     const auto route = routeOfFileName(info.fileName());
     if (!route)
-        return Error{QStringLiteral("%1: the name is not NNNtt.csv (NNN the route number)").arg(path)};
+        return Error{
+            QStringLiteral("%1: the name is not NNNtt.csv (NNN the route number)").arg(path)};
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         return Error{QStringLiteral("%1: %2").arg(path, f.errorString())};
@@ -182,7 +184,8 @@ std::variant<std::vector<Event>, Error> schedule(const Timetable& table)
         // Unknown moments between two known ones, spread by stop, not by moment:
         // a stop without times passes in an instant.
         for (size_t j = last + 1; j < i; ++j) {
-            const double f = double(j / 2 - last / 2) / double(i / 2 - last / 2 == 0 ? 1 : i / 2 - last / 2);
+            const double f =
+                double(j / 2 - last / 2) / double(i / 2 - last / 2 == 0 ? 1 : i / 2 - last / 2);
             moment[j] = *moment[last] + f * (*moment[i] - *moment[last]);
         }
         last = i;

@@ -19,7 +19,7 @@ struct Stop
 {
     int row = 0;
     QString name;
-    std::optional<int> arrival;   // seconds after midnight of the service day
+    std::optional<int> arrival; // seconds after midnight of the service day
     std::optional<int> departure;
 };
 

@@ -68,7 +68,8 @@ int runWatch(QCoreApplication& app, BoardClient& board, bool json)
     int status = ctl::kOk;
     if (!board.watch([json](const QVariantMap& changed) { out(ctl::watchLine(changed, json)); },
                      [&] {
-                         status = complain(QStringLiteral("the program has ended"), ctl::kNoProgram);
+                         status =
+                             complain(QStringLiteral("the program has ended"), ctl::kNoProgram);
                          app.quit();
                      }))
         return complain(QStringLiteral("cannot listen to the board's changes"), ctl::kNoProgram);
@@ -82,8 +83,8 @@ class Trip
 public:
     Trip(QCoreApplication& app, BoardClient& board, const timetable::Timetable& table,
          std::vector<timetable::Event> events, double speed, int start)
-        : m_app(app), m_board(board), m_table(table), m_events(std::move(events)),
-          m_speed(speed), m_start(start)
+        : m_app(app), m_board(board), m_table(table), m_events(std::move(events)), m_speed(speed),
+          m_start(start)
     {
         m_timer.setSingleShot(true);
         m_timer.setTimerType(Qt::PreciseTimer);
@@ -104,7 +105,8 @@ public:
                 return m_status;
         }
         if (m_next > 0 && m_next < m_events.size())
-            out(QStringLiteral("%1  at %2\n").arg(timetable::formatTime(m_start), where(currentRow())));
+            out(QStringLiteral("%1  at %2\n")
+                    .arg(timetable::formatTime(m_start), where(currentRow())));
         m_clock.start();
         onInterruptDo(&m_app, [this] { interrupt(); });
         schedule();
@@ -173,8 +175,9 @@ private:
                 return false;
             }
             // The operator has the board (display clear, a dialog): the trip goes on.
-            complain(QStringLiteral("the step onto %1 was %2").arg(row).arg(BoardClient::describe(r)),
-                     0);
+            complain(
+                QStringLiteral("the step onto %1 was %2").arg(row).arg(BoardClient::describe(r)),
+                0);
         }
         return true;
     }

@@ -43,11 +43,11 @@ TEST(CtlCommand, EachCommandIsItsMethodWithItsArguments)
 
 TEST(CtlCommand, BadArgumentsAreAUsageErrorWithAReason)
 {
-    for (const char* line : {"", "route", "route 123456", "route 12 1000", "route 1a", "next 1",
-                             "clear", "clear yes", "tape", "tape play", "backlight on3",
-                             "status --xml", "follow", "follow a.csv b.csv", "follow a.csv --speed 0",
-                             "follow a.csv --speed fast", "follow a.csv --start 8h", "follow a.csv --fast",
-                             "frobnicate"}) {
+    for (const char* line :
+         {"", "route", "route 123456", "route 12 1000", "route 1a", "next 1", "clear", "clear yes",
+          "tape", "tape play", "backlight on3", "status --xml", "follow", "follow a.csv b.csv",
+          "follow a.csv --speed 0", "follow a.csv --speed fast", "follow a.csv --start 8h",
+          "follow a.csv --fast", "frobnicate"}) {
         const Command cmd = parse(words(line));
         const auto* u = std::get_if<Usage>(&cmd);
         ASSERT_TRUE(u) << line;
@@ -89,15 +89,19 @@ QVariantMap board()
 TEST(CtlCommand, StatusShowsTheBoard)
 {
     const QString text = statusText(board());
-    EXPECT_TRUE(text.startsWith(QStringLiteral("route 007 section 1\nstop 2/3 停留所2\n"))) << text.toStdString();
-    EXPECT_TRUE(text.contains(QStringLiteral("fares    -    -  130  140  150  160\n"))) << text.toStdString();
-    EXPECT_TRUE(text.contains(QStringLiteral("\n       290  300  310  320  330  340\n"))) << text.toStdString();
+    EXPECT_TRUE(text.startsWith(QStringLiteral("route 007 section 1\nstop 2/3 停留所2\n")))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("fares    -    -  130  140  150  160\n")))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("\n       290  300  310  320  330  340\n")))
+        << text.toStdString();
     EXPECT_TRUE(text.endsWith(
         QStringLiteral("night fare on, display clear off, tape off, backlight ON1\n")));
 
     const QString json = statusJson(board());
     EXPECT_TRUE(json.contains(QStringLiteral("\"route\":\"007\""))) << json.toStdString();
-    EXPECT_TRUE(json.contains(QStringLiteral("\"fares\":[\"\",\"\",\"130\","))) << json.toStdString();
+    EXPECT_TRUE(json.contains(QStringLiteral("\"fares\":[\"\",\"\",\"130\",")))
+        << json.toStdString();
     EXPECT_TRUE(json.contains(QStringLiteral("\"nightFare\":true")));
     EXPECT_TRUE(json.contains(QStringLiteral("\"stopName\":\"停留所2\"")));
     EXPECT_TRUE(json.endsWith(u'\n'));
@@ -106,9 +110,10 @@ TEST(CtlCommand, StatusShowsTheBoard)
 
 TEST(CtlCommand, AWatchLineNamesWhatChanged)
 {
-    const QVariantMap changed{{QStringLiteral("Row"), 3},
-                              {QStringLiteral("StopName"), QStringLiteral("停留所3")},
-                              {QStringLiteral("Fares"), QStringList{QString(), QStringLiteral("220")}}};
+    const QVariantMap changed{
+        {QStringLiteral("Row"), 3},
+        {QStringLiteral("StopName"), QStringLiteral("停留所3")},
+        {QStringLiteral("Fares"), QStringList{QString(), QStringLiteral("220")}}};
     EXPECT_EQ(watchLine(changed, false), QStringLiteral("fares=-,220 row=3 stopName=停留所3\n"));
     EXPECT_EQ(watchLine(changed, true),
               QStringLiteral("{\"fares\":[\"\",\"220\"],\"row\":3,\"stopName\":\"停留所3\"}\n"));

@@ -89,8 +89,10 @@ TEST(Timetable, TheBoardStepsAsTheBusLeavesEachStop)
                                "1,A,07:59:00,08:00:00\n"
                                "2,B,08:02:00,08:02:30\n"
                                "3,C,08:05:00,\n");
-    const std::vector<Event> want{{Kind::Arrive, 1, 28740}, {Kind::Leave, 2, 28800},
-                                  {Kind::Arrive, 2, 28920}, {Kind::Leave, 3, 28950},
+    const std::vector<Event> want{{Kind::Arrive, 1, 28740},
+                                  {Kind::Leave, 2, 28800},
+                                  {Kind::Arrive, 2, 28920},
+                                  {Kind::Leave, 3, 28950},
                                   {Kind::Arrive, 3, 29100}};
     const auto got = planned(t);
     ASSERT_EQ(got.size(), want.size());
@@ -121,8 +123,8 @@ TEST(Timetable, StopsWithoutTimesAreSpreadBetweenTheKnownOnes)
 TEST(Timetable, ATimetableWithoutTimesOrRunningBackwardsHasNoSchedule)
 {
     for (const QByteArray& bytes : {QByteArray("row,stop,arrival,departure\n1,A,,\n2,B,,\n"),
-                                   QByteArray("row,stop,arrival,departure\n1,A,,09:00:00\n"
-                                              "2,B,08:00:00,\n")}) {
+                                    QByteArray("row,stop,arrival,departure\n1,A,,09:00:00\n"
+                                               "2,B,08:00:00,\n")}) {
         const Timetable t = parsed(bytes);
         EXPECT_TRUE(std::holds_alternative<Error>(schedule(t)));
     }
