@@ -46,8 +46,8 @@ the folders in the options (設定...). It takes no other arguments.
   -V, --version  show the version and end
 </source>
         <translation>使い方: %1 [--help | --version]
-路線バスの運賃表示器と、運転士が操作する操作器です。系統データのある
-フォルダで起動するか、設定（設定...）でフォルダを選んでください。
+路線バスの運賃表示器と運転士の操作盤です。系統データのあるフォルダで
+起動するか、操作盤の「設定...」でフォルダを選んでください。
 ほかの引数は受け付けません。
   -h, --help     この説明を表示して終了します
   -V, --version  バージョンを表示して終了します
