@@ -40,6 +40,7 @@ public:
     bool busy() const override { return false; }
     bool modalOpen() const override { return false; }
     void setMessageHandler(std::function<void(const QString&)>) override {}
+    void setChangeHandler(std::function<void()>) override {}
 
     BoardState shown;
     qint64 workUs = 0;

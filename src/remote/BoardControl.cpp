@@ -103,6 +103,7 @@ BoardControl::BoardControl(RemoteBoard& board, QObject* parent)
     connect(&m_drainTimer, &QTimer::timeout, this, [this] { drain(); });
     m_changeTimer.setSingleShot(true);
     connect(&m_changeTimer, &QTimer::timeout, this, [this] { publish(); });
+    m_board.setChangeHandler([this] { noteChange(); });
     // The caller hears of a failure as the message opens, not when someone closes it.
     m_board.setMessageHandler([this](const QString& text) {
         if (m_running && m_current) {
@@ -115,6 +116,7 @@ BoardControl::BoardControl(RemoteBoard& board, QObject* parent)
 BoardControl::~BoardControl()
 {
     m_board.setMessageHandler({});
+    m_board.setChangeHandler({});
 }
 
 void BoardControl::finish(const Outcome& outcome)

@@ -72,4 +72,6 @@ public:
     virtual bool modalOpen() const = 0;
     // handler hears the text of every message the program is about to show.
     virtual void setMessageHandler(std::function<void(const QString&)> handler) = 0;
+    // handler hears that something on the board may have changed, whoever changed it.
+    virtual void setChangeHandler(std::function<void()> handler) = 0;
 };

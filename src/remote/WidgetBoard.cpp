@@ -58,8 +58,14 @@ WidgetBoard::WidgetBoard(QWidget& panel, QWidget& console, std::function<RouteFa
         m_cells[k] = panel.findChild<Q_Degit*>(QStringLiteral("Degit_%1").arg(k + 1));
     m_strip = panel.findChild<ChimeiCtl_B*>(QStringLiteral("ChimeiCtl"));
     for (QAbstractButton* b : m_console.findChildren<QAbstractButton*>()) {
-        connect(b, &QAbstractButton::clicked, this, &WidgetBoard::activity);
-        connect(b, &QAbstractButton::toggled, this, &WidgetBoard::activity);
+        connect(b, &QAbstractButton::clicked, this, [this] {
+            if (m_changed)
+                m_changed();
+        });
+        connect(b, &QAbstractButton::toggled, this, [this] {
+            if (m_changed)
+                m_changed();
+        });
     }
 }
 
@@ -130,6 +136,11 @@ bool WidgetBoard::busy() const
 bool WidgetBoard::modalOpen() const
 {
     return QApplication::activeModalWidget() != nullptr;
+}
+
+void WidgetBoard::setChangeHandler(std::function<void()> handler)
+{
+    m_changed = std::move(handler);
 }
 
 void WidgetBoard::setMessageHandler(std::function<void(const QString&)> handler)

@@ -28,7 +28,6 @@ struct RouteFacts
 
 class WidgetBoard final : public QObject, public RemoteBoard
 {
-    Q_OBJECT
 public:
     // panel holds Degit_1..Degit_24 and ChimeiCtl; console the buttons. Both
     // windows and messages must outlive the board.
@@ -42,13 +41,11 @@ public:
     bool busy() const override;
     bool modalOpen() const override;
     void setMessageHandler(std::function<void(const QString&)> handler) override;
+    // Told of every click and toggle of a console button, by anyone.
+    void setChangeHandler(std::function<void()> handler) override;
 
     // True when every button and display part was found.
     bool complete() const;
-
-signals:
-    // A button of the console was clicked or toggled by anyone.
-    void activity();
 
 private:
     QAbstractButton* button(BoardButton b) const;
@@ -60,4 +57,5 @@ private:
     QWidget& m_console;
     std::function<RouteFacts()> m_route;
     NoticingPrompter& m_messages;
+    std::function<void()> m_changed;
 };

@@ -17,9 +17,6 @@ RemoteHook::RemoteHook(Application& program, NoticingPrompter& messages)
     };
     m_board = std::make_unique<WidgetBoard>(program.form1(), program.ctl(), facts, messages);
     m_remote = RemoteControl::start(*m_board);
-    if (m_remote)
-        QObject::connect(m_board.get(), &WidgetBoard::activity, &m_remote->service(),
-                         [this] { m_remote->service().control().noteChange(); });
 }
 
 RemoteHook::~RemoteHook() = default;

@@ -38,6 +38,7 @@ public:
     {
         message = std::move(h);
     }
+    void setChangeHandler(std::function<void()>) override {}
 
     BoardState shown;
     std::set<BoardButton> disabled;

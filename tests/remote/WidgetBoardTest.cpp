@@ -17,6 +17,7 @@
 #include "RecordingAudioBackend.h"
 #include "RecordingPrompter.h"
 
+#include <QAbstractButton>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
@@ -64,6 +65,7 @@ protected:
                       },
                       prompter};
     remote::BoardControl control{board};
+    QStringList published;
 };
 
 TEST_F(WidgetBoardTest, FindsEveryButtonAndShowsTheBoardAtStart)
@@ -133,6 +135,16 @@ TEST_F(WidgetBoardTest, ARouteWithoutDataFailsWithTheMessageTheProgramShows)
     ASSERT_EQ(shown.prompts.size(), 1u);
     EXPECT_EQ(o.text, shown.prompts[0].text);
     EXPECT_FALSE(board.enabled(BoardButton::Forward));
+}
+
+TEST_F(WidgetBoardTest, APressOnThePanelItselfIsPublishedToo)
+{
+    QObject::connect(&control, &remote::BoardControl::changed, &control,
+                     [this](const QStringList& names, const BoardState&) { published << names; });
+    // As a click or a key would press it, without remote control.
+    app.ctl().findChild<QAbstractButton*>(QStringLiteral("Option4_1"))->click();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(published, QStringList{QStringLiteral("Backlight")});
 }
 
 } // namespace
