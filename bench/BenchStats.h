@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 #include <algorithm>
+#include <map>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -26,6 +27,34 @@ inline double cpuSeconds(qint64 pid)
             total += f.readAll().split(' ').value(0).toDouble() / 1e9;
     }
     return total;
+}
+
+// Processor time of each thread of pid, in nanoseconds by thread id.
+inline std::map<QString, double> threadTimes(qint64 pid)
+{
+    std::map<QString, double> times;
+    const QDir tasks(QStringLiteral("/proc/%1/task").arg(pid));
+    for (const QString& tid : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile f(tasks.filePath(tid) + QStringLiteral("/schedstat"));
+        if (f.open(QIODevice::ReadOnly))
+            times[tid] = f.readAll().split(' ').value(0).toDouble();
+    }
+    return times;
+}
+
+// Seconds the threads of pid spent on a processor since before was taken. A
+// thread that ended meanwhile takes its time with it (a sum over the threads
+// alive now would go down): only the threads alive at both ends count, and
+// new ones from zero, so a short-lived start-up thread is missed, never
+// subtracted.
+inline double cpuSecondsSince(qint64 pid, const std::map<QString, double>& before)
+{
+    double total = 0;
+    for (const auto& [tid, ns] : threadTimes(pid)) {
+        const auto then = before.find(tid);
+        total += ns - (then == before.end() ? 0.0 : then->second);
+    }
+    return total / 1e9;
 }
 
 // Voluntary and involuntary context switches of all threads of pid: each

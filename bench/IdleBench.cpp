@@ -2,6 +2,7 @@
 // of its own: after start-up with no route, with a short stop name standing,
 // and with a long one scrolling at speed 5, each over 20 seconds (or the
 // seconds given as the first argument), for the program and the X server.
+#include "BenchStats.h"
 #include "X11Harness.h"
 
 #include "FareFixture.h"
@@ -23,20 +24,6 @@ QPoint keyCentre(int key)
                                       {54, 65},  {86, 65}, {22, 38}, {54, 38}, {86, 38}};
     const QPoint topLeft = key < 10 ? digits[key] : (key == 10 ? QPoint(54, 121) : QPoint(86, 121));
     return kCtlOrigin + topLeft + QPoint(15, 13);
-}
-
-// Time a process's threads spent on a processor, in seconds, from the
-// scheduler's nanosecond counters (the clock-tick counters are too coarse).
-double cpuSeconds(qint64 pid)
-{
-    double total = 0;
-    const QDir tasks(QStringLiteral("/proc/%1/task").arg(pid));
-    for (const QString& tid : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        QFile f(tasks.filePath(tid) + QStringLiteral("/schedstat"));
-        if (f.open(QIODevice::ReadOnly))
-            total += f.readAll().split(' ').value(0).toDouble() / 1e9;
-    }
-    return total;
 }
 
 void pause(int ms)
@@ -81,12 +68,12 @@ int main(int argc, char** argv)
             x.click(kCtlOrigin + QPoint(68, 160)); // リセット
             pause(4500);                           // the lamp test and the first stop
         }
-        const double programBefore = cpuSeconds(program.process().processId());
-        const double serverBefore = cpuSeconds(xvfb.pid());
+        const auto programBefore = bench::threadTimes(program.process().processId());
+        const auto serverBefore = bench::threadTimes(xvfb.pid());
         pause(seconds * 1000);
         const double programUse =
-            (cpuSeconds(program.process().processId()) - programBefore) / seconds * 100;
-        const double serverUse = (cpuSeconds(xvfb.pid()) - serverBefore) / seconds * 100;
+            bench::cpuSecondsSince(program.process().processId(), programBefore) / seconds * 100;
+        const double serverUse = bench::cpuSecondsSince(xvfb.pid(), serverBefore) / seconds * 100;
         const char* what = route == 0   ? "no route"
                            : route == 7 ? "short name standing"
                                         : "long name scrolling";
