@@ -283,15 +283,29 @@ bool GtfsTable::refill()
             if (!m_started)
                 continue;
         }
-        bool quoted = false;
         const qsizetype n = m_buffer.size();
         const char* bytes = m_buffer.constData();
-        for (qsizetype i = 0; i < n; ++i) {
-            const char c = bytes[i];
-            if (c == '"')
-                quoted = !quoted;
-            else if (!quoted && (c == '\n' || (c == '\r' && i + 1 < n)))
-                end = i + 1;
+        // Most tables quote nothing: the last LF ends whole records when the quotes
+        // before it pair up.
+        const void* lastLf = n > 0 ? ::memrchr(bytes, '\n', static_cast<size_t>(n)) : nullptr;
+        const qsizetype lf = lastLf ? static_cast<const char*>(lastLf) - bytes : -1;
+        size_t quotes = 0;
+        for (const char* q = bytes; lf >= 0; ++q, ++quotes) {
+            q = static_cast<const char*>(::memchr(q, '"', static_cast<size_t>(bytes + lf - q)));
+            if (!q)
+                break;
+        }
+        if (lf >= 0 && quotes % 2 == 0) {
+            end = lf + 1;
+        } else {
+            bool quoted = false;
+            for (qsizetype i = 0; i < n; ++i) {
+                const char c = bytes[i];
+                if (c == '"')
+                    quoted = !quoted;
+                else if (!quoted && (c == '\n' || (c == '\r' && i + 1 < n)))
+                    end = i + 1;
+            }
         }
         if (m_ended)
             end = n;

@@ -83,7 +83,7 @@ public:
     QString text(int column) const { return QString::fromUtf8(field(column)); }
 
     // How much of a stream is read at a time.
-    static constexpr qint64 kPiece = qint64{1} << 20;
+    static constexpr qint64 kPiece = qint64{64} << 10;
 
 private:
     // The next region of whole records from the stream; false at its end or an error.
