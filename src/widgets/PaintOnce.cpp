@@ -41,24 +41,44 @@ void release()
 
 void processEventsPaintingLater()
 {
-    ++g_holdDepth;
-    hold();
+    // Whatever way the handling ends, the held requests are posted again:
+    // a window left without one would never repaint.
+    struct Hold
+    {
+        Hold()
+        {
+            ++g_holdDepth;
+            hold();
+        }
+        ~Hold()
+        {
+            // Requests posted by handlers that ran just now wait as well.
+            hold();
+            if (--g_holdDepth == 0)
+                release();
+        }
+    } holding;
     QCoreApplication::processEvents(QEventLoop::AllEvents);
-    // Requests posted by handlers that ran just now wait as well.
-    hold();
-    if (--g_holdDepth == 0)
-        release();
 }
 
 void processEventsAndPaint()
 {
-    const int depth = g_holdDepth;
-    g_holdDepth = 0;
-    release();
+    struct Paint
+    {
+        int depth = g_holdDepth;
+        Paint()
+        {
+            g_holdDepth = 0;
+            release();
+        }
+        ~Paint()
+        {
+            g_holdDepth = depth;
+            if (depth > 0)
+                hold();
+        }
+    } painting;
     QCoreApplication::processEvents(QEventLoop::AllEvents);
-    g_holdDepth = depth;
-    if (depth > 0)
-        hold();
 }
 
 } // namespace paintonce

@@ -85,3 +85,20 @@ TEST(PaintOnce, ImmediateRepaintsStillPaint)
 }
 
 } // namespace
+
+TEST(PaintOnce, AHandlerThatFailsLeavesNothingHeld)
+{
+    Window w;
+    w.a.update();
+    // A handler's failure passing out of the handling (tests' doubles do this).
+    struct Failure
+    {
+    };
+    QTimer::singleShot(0, &w, [] { throw Failure{}; });
+    EXPECT_THROW(paintonce::processEventsPaintingLater(), Failure);
+    Window::settle();
+    EXPECT_EQ(w.log.size(), 1u) << "the held repaint is done";
+    w.b.update();
+    Window::settle();
+    EXPECT_EQ(w.log.size(), 2u) << "and later ones are not held";
+}
