@@ -1,6 +1,6 @@
 // Translations built into the executables as ":/i18n/<name>_<language>.qm",
 // chosen by the locale's languages (LANG=ja_JP.UTF-8 gives Japanese); where no
-// file matches, the messages stay English.
+// file matches, or the locale is C or POSIX, the messages stay English.
 #pragma once
 
 #include <QString>

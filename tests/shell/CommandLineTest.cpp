@@ -4,6 +4,7 @@
 // with status 1 instead of aborting.
 #include <QProcess>
 #include <gtest/gtest.h>
+#include <string_view>
 
 namespace {
 
@@ -15,8 +16,9 @@ struct Outcome
     QString err;
 };
 
-// lang, when given, is the locale's only setting (LANG), as on a desktop.
-Outcome run(const QStringList& args, const char* lang = nullptr)
+// lang, when given, is the locale's only setting (LANG), as on a desktop;
+// language, when given, is the LANGUAGE list beside it or beside LC_ALL=C.UTF-8.
+Outcome run(const QStringList& args, const char* lang = nullptr, const char* language = nullptr)
 {
     QProcess p;
     // No display at all: answering must not need one.
@@ -31,6 +33,8 @@ Outcome run(const QStringList& args, const char* lang = nullptr)
     } else {
         env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
     }
+    if (language)
+        env.insert(QStringLiteral("LANGUAGE"), QLatin1String(language));
     p.setProcessEnvironment(env);
     p.start(QStringLiteral(VANTA_EXE), args);
     if (!p.waitForFinished(10000)) {
@@ -135,13 +139,19 @@ TEST(CommandLine, SpeaksTheLocalesLanguage)
 
         const Outcome refused = run({QStringLiteral("--bogus")}, c.lang);
         EXPECT_EQ(refused.exitCode, 2) << c.lang;
-        EXPECT_EQ(refused.err, QString::fromUtf8(c.refusal)) << c.lang;
+        EXPECT_EQ(refused.err.toStdString(), c.refusal) << c.lang;
 
         const Outcome noDisplay = run({}, c.lang);
         EXPECT_EQ(noDisplay.exitCode, 1) << c.lang;
         EXPECT_EQ(lines(noDisplay.err), 1) << noDisplay.err.toStdString();
         EXPECT_TRUE(noDisplay.err.startsWith(QString::fromUtf8(c.noDisplay)))
             << c.lang << ": " << noDisplay.err.toStdString();
+
+        // A desktop's LANGUAGE list does not override a C locale asked for.
+        if (std::string_view(c.lang) == "C.UTF-8") {
+            const Outcome english = run({QStringLiteral("--bogus")}, nullptr, "ja:en");
+            EXPECT_EQ(english.err.toStdString(), c.refusal);
+        }
 
         // The version line has no words to translate.
         const Outcome version = run({QStringLiteral("--version")}, c.lang);
