@@ -526,6 +526,18 @@ std::vector<std::vector<int>> routeNumbers(const std::vector<GtfsRouteInfo>& rou
     return numbers;
 }
 
+ProgressReport& progressReport()
+{
+    static ProgressReport report;
+    return report;
+}
+
+void reportProgress(int done, int total, const QString& what)
+{
+    if (progressReport())
+        progressReport()(done, total, what);
+}
+
 CommandResult importAll(const GtfsCatalog& catalog, const QString& folder,
                         const StopReadings& readings)
 {
@@ -541,9 +553,13 @@ CommandResult importAll(const GtfsCatalog& catalog, const QString& folder,
     int imported = 0;
     int most = 0;
     QString mostFile;
+    int total = 0;
+    for (const GtfsRouteInfo& info : routes)
+        total += static_cast<int>(info.patterns.size());
     for (size_t ri = 0; ri < routes.size(); ++ri) {
         const GtfsRouteInfo& info = routes[ri];
         for (size_t p = 0; p < info.patterns.size(); ++p) {
+            reportProgress(patterns, total, routeTitle(info));
             ++patterns;
             const GtfsPattern& pattern = info.patterns[p];
             const int n = numbers[ri][p];
@@ -599,6 +615,7 @@ CommandResult importAll(const GtfsCatalog& catalog, const QString& folder,
             index += quotedFields.join(u',') + u'\n';
         }
     }
+    reportProgress(total, total, QString());
     const QString indexFile = QDir(folder).filePath(QStringLiteral("index.csv"));
     // A byte-order mark, so that spreadsheets read the names as UTF-8.
     if (auto error = writeFileAtomically(indexFile, "\xEF\xBB\xBF" + index.toUtf8()))
@@ -647,7 +664,10 @@ CommandResult gtfs(const QStringList& arguments)
         GtfsFeed feed;
         if (auto error = feed.open(feedPath))
             return failure(ExitBadInput, *error);
+        // Reading a large feed's stop times is the long part before any import.
+        reportProgress(0, 1, ToolText::tr("reading %1").arg(feedPath));
         const GtfsCatalog catalog = GtfsCatalog::read(feed, listOptions(a), a.routeId, a.tripId);
+        reportProgress(1, 1, QString());
         if (catalog.error()) {
             CommandResult r = failure(ExitBadInput, *catalog.error());
             r.messages = catalog.warnings() + r.messages;
@@ -895,6 +915,11 @@ CommandResult runUnescaped(const QStringList& arguments)
 }
 
 } // namespace
+
+void setProgressReport(ProgressReport report)
+{
+    progressReport() = std::move(report);
+}
 
 CommandResult runCommand(const QStringList& arguments)
 {

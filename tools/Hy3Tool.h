@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 namespace hy3 {
 
@@ -26,6 +27,13 @@ struct CommandResult
 
 // arguments without the program name.
 CommandResult runCommand(const QStringList& arguments);
+
+// How far a long command has come (gtfs reading a feed, gtfs --all importing
+// its patterns), for a person watching a terminal: done of total steps and what
+// the current one is; done == total when the work is over. The entry point sets
+// it when standard error is a terminal; unset, nothing is reported.
+using ProgressReport = std::function<void(int done, int total, const QString& what)>;
+void setProgressReport(ProgressReport report);
 
 // Writes the output to outFd and the messages to errFd; returns the exit status,
 // 1 with "standard output: write error: reason" when the output could not be written.

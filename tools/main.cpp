@@ -1,4 +1,5 @@
 // vanta-hy3: the fare-data tool's entry point; the commands live in Hy3Tool.
+#include "tools/CsvText.h"
 #include "tools/Hy3Tool.h"
 #include "tools/ToolText.h"
 
@@ -25,6 +26,20 @@ void holdClosedStandardStreams()
     }
 }
 
+// One line on the terminal, rewritten in place: "[12/81] route "7" 本線".
+void showProgress(int done, int total, const QString& what)
+{
+    QByteArray line = "\r\x1b[K";
+    // A feed's names may hold anything; escaped, none reaches the terminal as a command.
+    if (done < total)
+        line += QStringLiteral("[%1/%2] %3")
+                    .arg(done + 1)
+                    .arg(total)
+                    .arg(hy3::escapeControls(what))
+                    .toUtf8();
+    (void)::write(STDERR_FILENO, line.constData(), static_cast<size_t>(line.size()));
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -32,6 +47,8 @@ int main(int argc, char** argv)
     holdClosedStandardStreams();
     QCoreApplication app(argc, argv);
     hy3::installToolTranslation(app);
+    if (::isatty(STDERR_FILENO))
+        hy3::setProgressReport(showProgress);
     QStringList arguments = QCoreApplication::arguments();
     arguments.removeFirst();
     return hy3::finishCommand(hy3::runCommand(arguments), STDOUT_FILENO, STDERR_FILENO);

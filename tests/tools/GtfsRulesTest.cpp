@@ -519,3 +519,46 @@ TEST_F(GtfsRulesTest, AFareThatCannotBeShownRefusesOnlyTheRidesItPrices)
     EXPECT_TRUE(listed.standardOutput.endsWith("2 route(s), 3 trip pattern(s)\n"))
         << listed.standardOutput.constData();
 }
+
+// A person watching a terminal sees how far the import has come: the feed being
+// read, then each pattern in turn, and the end.
+TEST_F(GtfsRulesTest, AllReportsItsProgress)
+{
+    GtfsFiles f = lineFeed(3, [](int i, int j) { return 150 + 10 * (j - i); });
+    f["routes.txt"] = "route_id,route_short_name,route_long_name,route_type\n"
+                      "R,7,本線,3\nV,12,急行\x1b[2J,3\n";
+    f["trips.txt"] += "R,WD,T2\nV,WD,X\n";
+    f["stop_times.txt"] += "T2,,,S1,1\nT2,,,S2,2\nX,,,S1,1\nX,,,S3,2\n";
+    f["fare_rules.txt"] += "F170,V,Z1,Z3\n";
+    struct Step
+    {
+        int done;
+        int total;
+        QString what;
+    };
+    std::vector<Step> steps;
+    setProgressReport([&](int done, int total, const QString& what) {
+        steps.push_back({done, total, what});
+    });
+    const QString feedPath = feed(f);
+    const CommandResult r = gtfs({feedPath, QStringLiteral("--all"), out()});
+    setProgressReport({});
+    EXPECT_EQ(r.exitCode, 0) << joined(r);
+    ASSERT_EQ(steps.size(), 6u);
+    EXPECT_EQ(steps[0].what, QStringLiteral("reading %1").arg(feedPath));
+    EXPECT_EQ(steps[1].done, steps[1].total);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(steps[2 + i].done, i);
+        EXPECT_EQ(steps[2 + i].total, 3);
+    }
+    EXPECT_TRUE(steps[2].what.contains(QStringLiteral("本線"))) << steps[2].what.toStdString();
+    EXPECT_TRUE(steps[4].what.contains(QStringLiteral("急行"))) << steps[4].what.toStdString();
+    EXPECT_EQ(steps[5].done, 3);
+    EXPECT_EQ(steps[5].total, 3);
+
+    // Without a report set nothing is called, and the result is the same.
+    steps.clear();
+    const CommandResult again = gtfs({feedPath, QStringLiteral("--all"), out()});
+    EXPECT_EQ(again.exitCode, 0);
+    EXPECT_TRUE(steps.empty());
+}

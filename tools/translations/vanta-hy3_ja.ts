@@ -905,5 +905,9 @@ input or failed write, 2 wrong usage, 3 some of gtfs --all imported. vanta-hy3
 </source>
         <translation type="unfinished" />
     </message>
+    <message>
+        <source>reading %1</source>
+        <translation>%1 を読み込み中</translation>
+    </message>
 </context>
 </TS>
