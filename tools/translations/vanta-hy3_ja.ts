@@ -543,7 +543,25 @@
       Example: vanta-hy3 gtfs feed.zip --route 1001 --trip 1001_0800 . 120
 
 </source>
-        <translation type="unfinished" />
+        <translation>  vanta-hy3 gtfs FEED --list
+  vanta-hy3 gtfs FEED --route ROUTE_ID [--trip TRIP_ID] [OPTIONS] OUT_FOLDER NUMBER
+  vanta-hy3 gtfs FEED --all [OPTIONS] OUT_FOLDER
+      GTFS-JP フィード (zip アーカイブまたはフォルダ) を読みます。--list は路線と
+      運行パターンを、--trip に渡す便 ID とともに一覧します。それ以外では、運行
+      パターン 1 つを OUT_FOLDER の NUMBER.hy3、NUMBERtp.csv、時刻表 NUMBERtt.csv
+      にします。--all ならすべての路線のすべての運行パターンを取り込み、
+      route_short_name が 1 から 5 桁で重複しなければそれを系統番号にし、
+      index.csv を添えます。停留所名は親駅の名前か、のりば名を除いた名前です。
+      続く停留所は、それ以降のすべての停留所までの運賃が同じ間は同じ整理券番号を
+      使います。運賃は fare_attributes.txt と fare_rules.txt から取ります。
+      オプション: --on-conflict lowest|highest (1 組のゾーンに運賃が 2 つある
+      とき)、--missing-fare YEN (運賃のないゾーンの組)、--no-fares (名前、停留所
+      ごとの整理券番号、アナウンスだけ)、--numbering zones (入る運賃ゾーンごとに
+      整理券番号)。--all の終了ステータスは、すべて取り込めれば 0、一部なら 3、
+      1 つも取り込めなければ 1 です。
+      例: vanta-hy3 gtfs feed.zip --route 1001 --trip 1001_0800 . 120
+
+</translation>
     </message>
     <message>
         <source>Input CSV may be UTF-8 (with or without a byte-order mark) or Shift-JIS, at most
@@ -553,7 +571,13 @@ regular files (a symbolic link to one is followed). Exit status: 0 done, 1 refus
 input or failed write, 2 wrong usage, 3 some of gtfs --all imported. vanta-hy3
 --version shows the version.
 </source>
-        <translation type="unfinished" />
+        <translation>入力 CSV は UTF-8 (BOM の有無は問いません) か Shift-JIS で、64 MiB までです。
+誤りは「ファイル:行:列: 内容」の形で示し (列は 1 から数える項目番号)、そのときは
+何も書きません。出力は丸ごと置き換えるか全く変えないかのどちらかで、通常の
+ファイルでなければなりません (それを指すシンボリックリンクはたどります)。
+終了ステータス: 0 完了、1 入力の拒否または書き込みの失敗、2 使い方の誤り、
+3 gtfs --all で一部だけ取り込み。vanta-hy3 --version で版を表示します。
+</translation>
     </message>
     <message>
         <source>it is marked immutable (chattr +i)</source>
@@ -861,7 +885,16 @@ input or failed write, 2 wrong usage, 3 some of gtfs --all imported. vanta-hy3
       Example: vanta-hy3 reading --why 120系統 御崎公園前
 
 </source>
-        <translation type="unfinished" />
+        <translation>  vanta-hy3 reading [--why] [--folder DIR] [--route NUMBER] TEXT
+  vanta-hy3 reading [--why] --file NNNtp.csv
+      TEXT についてアナウンスの音声に渡すかなを 1 行目に表示します。--why を付け
+      ると、部分ごとの読みと、それを決めたもの (読み辞書とその行、規則、MeCab)
+      も表示します。辞書は DIR (既定はこのフォルダ) の yomi.csv と、--route が
+      あれば NUMBERyomi.csv です。--file は、アナウンスファイルの各項目について
+      「番号、文、かな」(タブ区切り) を、そのファイルの横の辞書を使って表示します。
+      例: vanta-hy3 reading --why 120系統 御崎公園前
+
+</translation>
     </message>
     <message>
         <source>date</source>
@@ -892,7 +925,16 @@ input or failed write, 2 wrong usage, 3 some of gtfs --all imported. vanta-hy3
       Example: vanta-hy3 check route120.csv announcements120.csv
 
 </source>
-        <translation type="unfinished" />
+        <translation>  vanta-hy3 check IN.csv...
+      各 CSV を build・triangle・tape と同じように読み (名前が NNNtp.csv、または
+      2 つの数値で終わる 3 項目の行、またはアナウンスの見出しなら tape、先頭が
+      [stops] の行なら triangle、それ以外は build)、内容か最初の誤りを報告します。
+      ファイルは書きません。表示器が Shift-JIS として読む NNNtp.csv が UTF-8 なら
+      警告します。読み辞書 (yomi.csv、NNNyomi.csv) は、誤りのある行をすべて行番号
+      とともに報告します。
+      例: vanta-hy3 check route120.csv announcements120.csv
+
+</translation>
     </message>
     <message>
         <source>  vanta-hy3 check FILE.4SP...
@@ -903,7 +945,14 @@ input or failed write, 2 wrong usage, 3 some of gtfs --all imported. vanta-hy3
       Example: vanta-hy3 check ticket.4SP
 
 </source>
-        <translation type="unfinished" />
+        <translation>  vanta-hy3 check FILE.4SP...
+      整理券プラグイン (.4SP、または "4SP " で始まるファイル) をプログラムと同じ
+      ように読み、「ファイル:行: 拒否する理由」か印字する内容を示します。無視する
+      キー、指定より小さく描く文字、他の項目に重なる項目には、それぞれ警告を
+      出します。
+      例: vanta-hy3 check ticket.4SP
+
+</translation>
     </message>
     <message>
         <source>reading %1</source>
