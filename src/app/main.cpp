@@ -1,6 +1,7 @@
 // Vanta_000: the fare display simulator.
 #include "companion/QtCompanion.h"
 #include "core/Clock.h"
+#include "core/Constants.h"
 #include "core/LocaleTranslation.h"
 #include "remote/NoticingPrompter.h"
 #include "shell/Application.h"
@@ -100,10 +101,10 @@ int main(int argc, char** argv)
         qt_message_output(m.type, QMessageLogContext(m.file, m.line, m.function, m.category),
                           m.text);
     // The screen faces the panels are designed in, mapped to Debian's IPA faces.
-    QFont::insertSubstitution(QStringLiteral("ＭＳ ゴシック"), QStringLiteral("IPAGothic"));
-    QFont::insertSubstitution(QStringLiteral("ＭＳ 明朝"), QStringLiteral("IPAMincho"));
-    QFont::insertSubstitution(QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("IPAPGothic"));
-    QFont::insertSubstitution(QStringLiteral("ＭＳ Ｐ明朝"), QStringLiteral("IPAPMincho"));
+    QFont::insertSubstitution(screenface::gothic(), QStringLiteral("IPAGothic"));
+    QFont::insertSubstitution(screenface::mincho(), QStringLiteral("IPAMincho"));
+    QFont::insertSubstitution(screenface::pGothic(), QStringLiteral("IPAPGothic"));
+    QFont::insertSubstitution(screenface::pMincho(), QStringLiteral("IPAPMincho"));
     app.setQuitOnLastWindowClosed(false);
     // Docks and taskbars match the windows (WM_CLASS Vanta_000) to the menu
     // entry through the desktop file's name and its StartupWMClass.

@@ -1,5 +1,6 @@
-// Numbers of the display that several folders share: the fare cells, the
-// scroll sliders and the sound slots. One place, so they cannot drift apart.
+// Numbers and names of the display that several folders share: the fare
+// cells, the fare table's size, the scroll sliders, the sound slots and the
+// screen faces. One place, so they cannot drift apart.
 #pragma once
 
 #include <QString>
@@ -11,6 +12,35 @@ inline constexpr int kFareCells = 24;
 // Cells and labels including the spare at index 0.
 inline constexpr int kCellSlots = kFareCells + 1;
 } // namespace panel
+
+// The fare table: rows 1..kRows, fares Fare(1)..Fare(kColumns).
+namespace faretable {
+inline constexpr int kRows = 301;
+inline constexpr int kColumns = 150;
+// SectionNo runs 1..kMaxSection.
+inline constexpr int kMaxSection = kRows - 1;
+} // namespace faretable
+
+// The Japanese screen faces the windows ask for; main() maps each onto an
+// installed face.
+namespace screenface {
+inline QString gothic()
+{
+    return QStringLiteral("ＭＳ ゴシック");
+}
+inline QString mincho()
+{
+    return QStringLiteral("ＭＳ 明朝");
+}
+inline QString pGothic()
+{
+    return QStringLiteral("ＭＳ Ｐゴシック");
+}
+inline QString pMincho()
+{
+    return QStringLiteral("ＭＳ Ｐ明朝");
+}
+} // namespace screenface
 
 // The operation panel's two scroll sliders HScroll1(0) and HScroll1(1).
 namespace slider {

@@ -4,6 +4,8 @@
 // The reader works on bytes in memory so that it can be tested and fuzzed.
 #pragma once
 
+#include "core/Constants.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
@@ -11,8 +13,8 @@
 #include <cstdint>
 #include <vector>
 
-inline constexpr int kFareRows = 301;                              // rows of the fare table, 1..301
-inline constexpr int kFareColumns = 150;                           // Fare(1)..Fare(150)
+inline constexpr int kFareRows = faretable::kRows;                 // rows of the fare table, 1..301
+inline constexpr int kFareColumns = faretable::kColumns;           // Fare(1)..Fare(150)
 inline constexpr int kFixedRecordBytes = 2 + 2 + 2 * kFareColumns; // all but the name
 
 struct StopRecord

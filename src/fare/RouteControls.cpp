@@ -1,5 +1,6 @@
 #include "fare/RouteControls.h"
 
+#include "core/Constants.h"
 #include "fare/ConsoleKeys.h"
 #include "fare/DigitWheel.h"
 #include "fare/RouteOperation.h"
@@ -30,8 +31,8 @@ QFont font(const QString& family, qreal points, bool bold = false)
     return f;
 }
 
-const QString kGothic = QStringLiteral("ＭＳ ゴシック");
-const QString kPGothic = QStringLiteral("ＭＳ Ｐゴシック");
+const QString kGothic = screenface::gothic();
+const QString kPGothic = screenface::pGothic();
 
 void setColours(QWidget* w, const QColor& fore, const QColor& back)
 {

@@ -51,8 +51,8 @@ int16_t clampSection(int32_t section)
 {
     if (section <= 0)
         return 1;
-    if (section >= 301)
-        return 300;
+    if (section > faretable::kMaxSection)
+        return faretable::kMaxSection;
     return static_cast<int16_t>(section);
 }
 

@@ -4,6 +4,7 @@
 #include "core/Report.h"
 #include "panel/BacklightRules.h"
 #include "panel/PanelImage.h"
+#include "widgets/PaletteColour.h"
 
 #include <QButtonGroup>
 #include <QPushButton>
@@ -21,13 +22,6 @@ const ButtonLook kLooks[backlight::kStates] = {
     {"ON2", Qt::blue},
 };
 
-void paint(QWidget* w, QPalette::ColorRole role, const QColor& colour)
-{
-    QPalette pal = w->palette();
-    pal.setColor(role, colour);
-    w->setPalette(pal);
-}
-
 } // namespace
 
 BacklightButtons::BacklightButtons(const OptionModel& options, Prompter& prompter, PanelFace& face,
@@ -39,7 +33,7 @@ BacklightButtons::BacklightButtons(const OptionModel& options, Prompter& prompte
     setAccessibleName(title());
     setFixedSize(kWidth, kHeight);
     // The operation panel is black: the frame's caption in white.
-    paint(this, QPalette::WindowText, Qt::white);
+    setPaletteColour(this, QPalette::WindowText, Qt::white);
 
     auto* group = new QButtonGroup(this);
     group->setExclusive(true);

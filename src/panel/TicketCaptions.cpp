@@ -8,7 +8,7 @@ namespace ticket {
 
 QString labelFontName()
 {
-    return QStringLiteral("ＭＳ Ｐゴシック");
+    return screenface::pGothic();
 }
 
 QString toFullWidth(const QString& text)

@@ -15,6 +15,8 @@
 //   Control    the object name of the dialog control that shows the option.
 #pragma once
 
+#include "core/Constants.h"
+
 // clang-format off
 #define VANTA_OPTION_CATALOGUE(X) \
     X(FareDataDir,         "FareDataDir",         Text,         0,   0,        None,          "Text2_0")          \
@@ -40,15 +42,15 @@
     X(DegitBaseColor,      "DegitBaseColor",      Colour,       0,   0x969696, None,          "Command8_1")       \
     X(DegitLitColor,       "DegitLitColor",       Colour,       0,   0x72D2F8, None,          "Command8_2")       \
     X(InfoStopOn,          "InfoStopOn",          Tick,         0,   0,        None,          "Check3_0")         \
-    X(InfoStopCell,        "InfoStopCell",        ListPosition, 24,  0,        None,          "Combo4_0")         \
+    X(InfoStopCell,        "InfoStopCell",        ListPosition, panel::kFareCells,   0,        None,          "Combo4_0")         \
     X(InfoStopFromZero,    "InfoStopFromZero",    Tick,         0,   0,        None,          "Check3_4")         \
     X(InfoSeiriOn,         "InfoSeiriOn",         Tick,         0,   0,        None,          "Check3_1")         \
-    X(InfoSeiriCell,       "InfoSeiriCell",       ListPosition, 24,  0,        None,          "Combo4_1")         \
+    X(InfoSeiriCell,       "InfoSeiriCell",       ListPosition, panel::kFareCells,   0,        None,          "Combo4_1")         \
     X(InfoRouteOn,         "InfoRouteOn",         Tick,         0,   0,        None,          "Check3_2")         \
-    X(InfoRouteCell,       "InfoRouteCell",       ListPosition, 24,  0,        None,          "Combo4_2")         \
+    X(InfoRouteCell,       "InfoRouteCell",       ListPosition, panel::kFareCells,   0,        None,          "Combo4_2")         \
     X(InfoColumnOn,        "InfoColumnOn",        Tick,         0,   0,        None,          "Check3_3")         \
-    X(InfoColumn,          "InfoColumn",          ListPosition, 150, 0,        None,          "Combo4_4")         \
-    X(InfoColumnCell,      "InfoColumnCell",      ListPosition, 24,  0,        None,          "Combo4_3")         \
+    X(InfoColumn,          "InfoColumn",          ListPosition, faretable::kColumns, 0,        None,          "Combo4_4")         \
+    X(InfoColumnCell,      "InfoColumnCell",      ListPosition, panel::kFareCells,   0,        None,          "Combo4_3")         \
     X(ChimeiBackColor,     "ChimeiBackColor",     Colour,       0,   0x808080, None,          "Command9_0")       \
     X(ChimeiForeColor,     "ChimeiForeColor",     Colour,       0,   0x00FFFF, None,          "Command9_1")       \
     X(ChimeiFontMode,      "ChimeiFontMode",      ListPosition, 5,   -1,       None,          "Combo3")           \
@@ -60,7 +62,7 @@
     X(StepSoundSync,       "StepSoundSync",       Choice,       0,   0,        StepSoundPlay, "Option6_0")        \
     X(StepSoundAsync,      "StepSoundAsync",      Choice,       0,   -1,       StepSoundPlay, "Option6_1")        \
     X(SoundFile7,          "SoundFile(7)",        Text,         0,   0,        None,          "txtSelectSound_7") \
-    X(StepSoundColumn,     "StepSoundColumn",     ListPosition, 150, 0,        None,          "Combo1")           \
+    X(StepSoundColumn,     "StepSoundColumn",     ListPosition, faretable::kColumns, 0,        None,          "Combo1")           \
     X(SoundFile8,          "SoundFile(8)",        Text,         0,   0,        None,          "txtSelectSound_8") \
     X(SoundFile9,          "SoundFile(9)",        Text,         0,   0,        None,          "txtSelectSound_9") \
     X(SoundFile10,         "SoundFile(10)",       Text,         0,   0,        None,          "txtSelectSound_10")\

@@ -143,27 +143,34 @@ uint32_t OptionModel::colour(Opt id) const
     return m_store->colours[idx(id)];
 }
 
-void OptionModel::setText(Opt id, const QString& value)
+template <class T> void OptionModel::store(Opt id, T& slot, const T& value)
 {
-    Q_ASSERT(kind(id) == OptionKind::Text);
-    QString& slot = m_store->texts[idx(id)];
+    // The same value changes nothing; another notifies, as a control's change would.
     if (slot == value)
         return;
     slot = value;
     emit changed(id);
 }
 
+void OptionModel::storeSmall(Opt id, int16_t value, int lowest, int highest)
+{
+    // Outside its control's range: rejected as the control rejects it.
+    if (value < lowest || value > highest)
+        throw AppError(err::InvalidProperty);
+    store(id, m_store->smalls[idx(id)], value);
+}
+
+void OptionModel::setText(Opt id, const QString& value)
+{
+    Q_ASSERT(kind(id) == OptionKind::Text);
+    store(id, m_store->texts[idx(id)], value);
+}
+
 void OptionModel::setTick(Opt id, int16_t value)
 {
     Q_ASSERT(kind(id) == OptionKind::Tick);
-    // A check box takes 0, 1 and the grey state 2, and rejects the rest.
-    if (value < 0 || value > 2)
-        throw AppError(err::InvalidProperty);
-    int16_t& slot = m_store->smalls[idx(id)];
-    if (slot == value)
-        return;
-    slot = value;
-    emit changed(id);
+    // A check box takes 0, 1 and the grey state 2.
+    storeSmall(id, value, 0, 2);
 }
 
 void OptionModel::setChoice(Opt id, int16_t value)
@@ -190,23 +197,13 @@ void OptionModel::setChoice(Opt id, int16_t value)
 void OptionModel::setListPos(Opt id, int16_t value)
 {
     Q_ASSERT(kind(id) == OptionKind::ListPosition);
-    if (value < -1 || value >= listSize(id))
-        throw AppError(err::InvalidProperty);
-    int16_t& slot = m_store->smalls[idx(id)];
-    if (slot == value)
-        return;
-    slot = value;
-    emit changed(id);
+    storeSmall(id, value, -1, listSize(id) - 1);
 }
 
 void OptionModel::setColour(Opt id, uint32_t value)
 {
     Q_ASSERT(kind(id) == OptionKind::Colour);
-    uint32_t& slot = m_store->colours[idx(id)];
-    if (slot == value)
-        return;
-    slot = value;
-    emit changed(id);
+    store(id, m_store->colours[idx(id)], value);
 }
 
 QString OptionModel::soundFile(int index) const

@@ -48,7 +48,7 @@ enum class ChoiceGroup
     StepSoundPlay, // sync / async
     TapeSound,     // always / by flag
     TapeSoundPlay, // sync / async
-    TicketDate,     // at print / at route setting / fixed
+    TicketDate,    // at print / at route setting / fixed
 };
 inline constexpr int kChoiceGroupCount = static_cast<int>(ChoiceGroup::TicketDate) + 1;
 
@@ -153,6 +153,9 @@ signals:
     void changed(Opt id);
 
 private:
+    template <class T> void store(Opt id, T& slot, const T& value);
+    void storeSmall(Opt id, int16_t value, int lowest, int highest);
+
     struct Store;
     Store* m_store;
 };

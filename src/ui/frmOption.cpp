@@ -1,6 +1,7 @@
 #include "ui/frmOption.h"
 
 #include "core/Colour.h"
+#include "core/Constants.h"
 #include "text/Sjis.h"
 #include "ui/DialogControls.h"
 #include "ui/OptionBinding.h"
@@ -158,7 +159,7 @@ frmOption::frmOption(const Services& s, QWidget* parent)
     setObjectName(QStringLiteral("frmOption"));
     setWindowTitle(QStringLiteral("オプション"));
     setFixedSize(kClientWidth, kClientHeight);
-    QFont face(QStringLiteral("ＭＳ Ｐゴシック"));
+    QFont face(screenface::pGothic());
     face.setPointSizeF(9);
     setFont(face);
     QPalette pal = palette();
@@ -298,10 +299,10 @@ void frmOption::buildControls()
 void frmOption::Form_Load()
 {
     m_c.Q_Degit1->setDegitSize(0);
-    for (int i = 1; i <= 24; ++i)
+    for (int i = 1; i <= panel::kFareCells; ++i)
         for (QComboBox* cell : {m_c.Combo4_0, m_c.Combo4_1, m_c.Combo4_2, m_c.Combo4_3})
             cell->addItem(QString::number(i));
-    for (int i = 1; i <= 150; ++i) {
+    for (int i = 1; i <= faretable::kColumns; ++i) {
         m_c.Combo1->addItem(QString::number(i));
         m_c.Combo4_4->addItem(QString::number(i));
     }

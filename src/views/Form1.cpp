@@ -9,6 +9,7 @@
 #include "views/PanelPicture.h"
 #include "widgets/ChimeiCtl_B.h"
 #include "widgets/PaintOnce.h"
+#include "widgets/PaletteColour.h"
 #include "widgets/Q_Degit.h"
 
 #include <QLabel>
@@ -74,9 +75,7 @@ Form1::Form1(Clock& clock, Prompter& prompter, QWidget* parent)
         label->setFont(labelFont(17.25, false));
         // White through the palette, which the backlight colours then replace; a
         // style sheet colour would win over them on screen.
-        QPalette pal = label->palette();
-        pal.setColor(QPalette::WindowText, Qt::white);
-        label->setPalette(pal);
+        setPaletteColour(label, QPalette::WindowText, Qt::white);
         m_lblSeiriNum[static_cast<size_t>(k)] = label;
     }
 
@@ -190,11 +189,8 @@ void Form1::setLabelColour(uint32_t colour)
 {
     // The spare label 0 keeps its colour.
     const QColor c = QColor::fromRgb(argbFromColorref(colour));
-    for (QLabel* label : ticketLabels()) {
-        QPalette pal = label->palette();
-        pal.setColor(QPalette::WindowText, c);
-        label->setPalette(pal);
-    }
+    for (QLabel* label : ticketLabels())
+        setPaletteColour(label, QPalette::WindowText, c);
 }
 
 void Form1::setLabelsVisible(bool visible)

@@ -19,7 +19,7 @@ constexpr int kCellHeight = 29;
 
 QFont gothic(int pixels, bool bold = false)
 {
-    QFont f(QStringLiteral("ＭＳ ゴシック"));
+    QFont f(screenface::gothic());
     f.setPixelSize(pixels);
     f.setBold(bold);
     f.setStyleStrategy(QFont::PreferAntialias);

@@ -7,6 +7,7 @@
 #include "views/DesktopWindow.h"
 #include "views/Form1.h"
 #include "views/TabOrder.h"
+#include "widgets/PaletteColour.h"
 #include "widgets/ScrollSliders.h"
 
 #include <QCloseEvent>
@@ -52,9 +53,7 @@ frmCtl::frmCtl(const Services& s, QWidget* parent)
     setWindowTitle(QStringLiteral("集中操作盤"));
     setFixedSize(kClientWidth, kClientHeight);
     setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, Qt::black);
-    setPalette(pal);
+    setPaletteColour(this, QPalette::Window, Qt::black);
 
     connect(m_command4, &QPushButton::clicked, this, &frmCtl::Command4_Click);
     connect(m_command8, &QPushButton::clicked, this, &frmCtl::Command8_Click);

@@ -7,6 +7,7 @@
 #include "widgets/ChimeiCtl_B.h"
 
 #include "core/Constants.h"
+#include "widgets/PaletteColour.h"
 
 #include <QLabel>
 #include <QScrollBar>
@@ -17,13 +18,6 @@ namespace {
 
 const QColor kDarkBlue(0, 0, 128);
 const QColor kLabelText(255, 192, 128); // 8438015
-
-void paint(QWidget* w, QPalette::ColorRole role, const QColor& colour)
-{
-    QPalette pal = w->palette();
-    pal.setColor(role, colour);
-    w->setPalette(pal);
-}
 
 // Where each slider's caption, value label and bar stand in the frame.
 struct SliderLayout
@@ -47,7 +41,7 @@ ScrollSliders::ScrollSliders(ChimeiCtl_B& stopNameCtl, QWidget* parent)
     setObjectName(QStringLiteral("Frame6"));
     setFixedSize(115, 94);
     setAutoFillBackground(true);
-    paint(this, QPalette::Window, kDarkBlue);
+    setPaletteColour(this, QPalette::Window, kDarkBlue);
 
     for (int i = 0; i < 2; ++i) {
         const SliderLayout& s = kLayouts[static_cast<size_t>(i)];
@@ -56,7 +50,7 @@ ScrollSliders::ScrollSliders(ChimeiCtl_B& stopNameCtl, QWidget* parent)
         caption->setObjectName(QStringLiteral("Label3_%1").arg(i));
         caption->setGeometry(s.caption);
         caption->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-        paint(caption, QPalette::WindowText, Qt::white);
+        setPaletteColour(caption, QPalette::WindowText, Qt::white);
 
         auto* value = new QLabel(QString::number(r.initial), this);
         value->setObjectName(QStringLiteral("Label1_%1").arg(i));
@@ -65,8 +59,8 @@ ScrollSliders::ScrollSliders(ChimeiCtl_B& stopNameCtl, QWidget* parent)
         value->setFrameShape(QFrame::Box);
         value->setLineWidth(1);
         value->setAutoFillBackground(true);
-        paint(value, QPalette::Window, Qt::black);
-        paint(value, QPalette::WindowText, kLabelText);
+        setPaletteColour(value, QPalette::Window, Qt::black);
+        setPaletteColour(value, QPalette::WindowText, kLabelText);
         m_value[static_cast<size_t>(i)] = value;
 
         auto* slider = new QScrollBar(Qt::Horizontal, this);
