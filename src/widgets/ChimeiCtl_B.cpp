@@ -164,9 +164,18 @@ void ChimeiCtl_B::stripChanged()
 
 void ChimeiCtl_B::setTop(double top)
 {
-    const bool moved = std::floor(top) != std::floor(m_top);
+    const int before = static_cast<int>(std::floor(m_top));
+    const int after = static_cast<int>(std::floor(top));
     m_top = top;
-    if (!moved)
+    if (before == after)
+        return;
+    // A strip wholly outside the window before and after the move leaves it
+    // plain background, as it was: nothing to show (the travel above the
+    // window, the restart below it).
+    const auto outside = [this](int t) {
+        return t >= StopNameLayout::kWindowHeight || t + m_strip.height() <= 0;
+    };
+    if (outside(before) && outside(after))
         return;
     // A move of an unchanged strip: the server copies it; a repaint otherwise.
     if (m_server && m_server->present(m_strip, argbFromColorref(m_windowBack),
