@@ -1,0 +1,4 @@
+// The roof may include the floor.
+#pragma once
+
+#include "floor/Floor.h"
