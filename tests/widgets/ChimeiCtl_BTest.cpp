@@ -242,3 +242,49 @@ TEST_F(ChimeiCtlTest, TheSameStandingNameAgainPaintsNothing)
     QApplication::processEvents();
     EXPECT_EQ(counter.paints, 2);
 }
+
+// Once a long name has risen out of the window, the strip travels on above it
+// and restarts below it: the window stays plain background all that while, so
+// nothing is painted; the name's return paints again.
+TEST_F(ChimeiCtlTest, TheBlankTravelAboveTheWindowPaintsNothing)
+{
+    stopNameCtl.setScrollStartWait(0);
+    stopNameCtl.setSpeed(40); // 800 pixels a second
+    stopNameCtl.show();
+    stopNameCtl.SetChimei(QStringLiteral(u"市立総合病院前バスターミナル"));
+    const int stripHeight = stopNameCtl.strip().height();
+    for (int i = 0; i < 2000 && stopNameCtl.stripTop() + stripHeight > 0; ++i)
+        runMs(16);
+    ASSERT_LE(stopNameCtl.stripTop() + stripHeight, 0) << "the name did not leave the window";
+    QApplication::processEvents();
+    PaintCounter counter;
+    stopNameCtl.findChild<QWidget*>(QStringLiteral("Picture2"))->installEventFilter(&counter);
+    int shown = 0;
+    QObject::connect(&stopNameCtl, &ChimeiCtl_B::frameShown, [&] { ++shown; });
+
+    // The rest of the travel, a whole window height, and the restart below.
+    bool restarted = false;
+    for (int i = 0; i < 100 && !restarted; ++i) {
+        const double before = stopNameCtl.stripTop();
+        runMs(16);
+        QApplication::processEvents();
+        restarted = stopNameCtl.stripTop() > before;
+    }
+    ASSERT_TRUE(restarted);
+    EXPECT_EQ(counter.paints, 0);
+    EXPECT_EQ(shown, 0);
+    // Inside its edge, the window shows plain background.
+    const QImage window = stopNameCtl.windowImage();
+    int dots = 0;
+    for (int y = 1; y < 191; ++y)
+        for (int x = 1; x < 34; ++x)
+            dots += window.pixel(x, y) != rgb(kBack);
+    EXPECT_EQ(dots, 0);
+
+    // Rising into view again paints.
+    for (int i = 0; i < 10; ++i) {
+        runMs(16);
+        QApplication::processEvents();
+    }
+    EXPECT_GT(counter.paints, 0);
+}
