@@ -225,6 +225,12 @@ QString withCounter(QStringView digits, const QString& counter)
     Token& last = tokens.back();
     bool geminate = false;
     bool afterN = false;
+    // The last kana before the counter becomes a small ッ (イチ -> イッ).
+    const auto geminateLast = [&] {
+        last.kana.chop(1);
+        last.kana += u'ッ';
+        geminate = true;
+    };
     switch (last.piece) {
     case Piece::Digit:
         if (last.digit == 4)
@@ -234,26 +240,17 @@ QString withCounter(QStringView digits, const QString& counter)
         else if (last.digit == 9)
             last.kana = text(rule->nine);
         if ((last.digit == 1 && rule->gem1) || (last.digit == 6 && rule->gem6) ||
-            (last.digit == 8 && rule->gem8)) {
-            last.kana.chop(1);
-            last.kana += u'ッ';
-            geminate = true;
-        }
+            (last.digit == 8 && rule->gem8))
+            geminateLast();
         afterN = last.kana.endsWith(u'ン');
         break;
     case Piece::Ten:
-        if (rule->gemTen) {
-            last.kana.chop(1); // ジュウ -> ジュッ
-            last.kana += u'ッ';
-            geminate = true;
-        }
+        if (rule->gemTen)
+            geminateLast(); // ジュウ -> ジュッ
         break;
     case Piece::Hundred:
-        if (rule->gemHundred) {
-            last.kana.chop(1); // ヒャク -> ヒャッ
-            last.kana += u'ッ';
-            geminate = true;
-        }
+        if (rule->gemHundred)
+            geminateLast(); // ヒャク -> ヒャッ
         break;
     case Piece::Thousand:
     case Piece::Unit:
