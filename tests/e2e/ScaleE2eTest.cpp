@@ -2,27 +2,18 @@
 // the same board, with the built-in picture drawn anew at the finer scale
 // rather than enlarged. With VANTA_E2E_SCREENSHOT_DIR set, the two screenshots
 // are kept there for a person to look at.
+#include "PictureFiles.h"
 #include "X11Harness.h"
 
 #include <QDir>
 #include <cstdlib>
 #include <gtest/gtest.h>
 
+using picturefiles::meanDifference;
+
 namespace {
 
 const QString kPanelTitle = QStringLiteral("ミルテ - 型番:Vanta_000");
-
-double meanDifference(const QImage& a, const QImage& b)
-{
-    double sum = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x) {
-            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
-            sum += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) +
-                   std::abs(qBlue(p) - qBlue(q));
-        }
-    return sum / (3.0 * a.width() * a.height());
-}
 
 // A screenshot of the main panel at scale, in device pixels.
 QImage panelAt(int scale)

@@ -1,6 +1,6 @@
 // Writes panel pictures in tests: solid or marked pictures as BMP, JPEG and
 // PNG through Qt, GIF through a small encoder of its own (Qt reads GIF but
-// cannot write it), and headers that declare a huge picture.
+// cannot write it), and headers that declare a huge picture; and compares two.
 #pragma once
 
 #include <QBuffer>
@@ -10,6 +10,7 @@
 #include <QImage>
 #include <QString>
 #include <QtEndian>
+#include <cstdlib>
 #include <vector>
 
 namespace picturefiles {
@@ -104,6 +105,19 @@ inline QByteArray gifDeclaring(int w, int h)
     qToLittleEndian(quint16(w), bytes.data() + 6);
     qToLittleEndian(quint16(h), bytes.data() + 8);
     return bytes;
+}
+
+// Mean difference of two same-sized images, per channel, 0..255.
+inline double meanDifference(const QImage& a, const QImage& b)
+{
+    double sum = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            sum += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) +
+                   std::abs(qBlue(p) - qBlue(q));
+        }
+    return sum / (3.0 * a.width() * a.height());
 }
 
 } // namespace picturefiles

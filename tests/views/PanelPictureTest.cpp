@@ -2,6 +2,8 @@
 // board in the same logical size, drawn anew with more pixels, not enlarged.
 #include "views/PanelPicture.h"
 
+#include "PictureFiles.h"
+
 #include <QColor>
 #include <QFont>
 #include <QImage>
@@ -10,20 +12,9 @@
 #include <iterator>
 #include <gtest/gtest.h>
 
-namespace {
+using picturefiles::meanDifference;
 
-// Mean difference of two same-sized images, per channel, 0..255.
-double meanDifference(const QImage& a, const QImage& b)
-{
-    double sum = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x) {
-            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
-            sum += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) +
-                   std::abs(qBlue(p) - qBlue(q));
-        }
-    return sum / (3.0 * a.width() * a.height());
-}
+namespace {
 
 struct Fonts : ::testing::Test
 {
