@@ -19,8 +19,6 @@ public:
     RemoteHook(const RemoteHook&) = delete;
     RemoteHook& operator=(const RemoteHook&) = delete;
 
-    bool active() const { return m_remote != nullptr; }
-
 private:
     std::unique_ptr<WidgetBoard> m_board;
     std::unique_ptr<RemoteControl> m_remote;

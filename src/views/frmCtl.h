@@ -58,7 +58,6 @@ public:
     QPushButton* Command4() const { return m_command4; }
     QPushButton* Command8() const { return m_command8; }
     ScrollSliders& sliders() const { return *m_sliders; }
-    RouteControls& routeControls() const { return *m_routeControls; }
     BacklightButtons& backlight() const { return *m_backlight; }
     TicketPreviewPane& preview() const { return *m_preview; }
     mdlQ_Tape& tape() { return m_tape; }
