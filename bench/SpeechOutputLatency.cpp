@@ -19,6 +19,7 @@
 
 #include "FakeClock.h"
 #include "FakeCompanion.h"
+#include "TapeDoubles.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -111,33 +112,6 @@ private:
     std::atomic<bool> m_armed{false};
     std::atomic<Steady::time_point> m_first{Steady::time_point{}};
     std::thread m_thread;
-};
-
-class SilentSound final : public SoundPort
-{
-public:
-    void PlaySnd(const QString&, const QString&, int16_t, int16_t) override {}
-    void StopAllSnd() override {}
-};
-
-class NoPanel final : public TapePanel
-{
-public:
-    void setGroupEnabled(bool) override {}
-    void setGroupCaption(const QString&) override {}
-    void setButtonsEnabled(bool) override {}
-    std::optional<VoiceSettings>
-    openVoiceDialog(const QString&, const VoiceSettings&,
-                    const std::function<void(const VoiceSettings&)>&) override
-    {
-        return std::nullopt;
-    }
-};
-
-class NoStepping final : public TapeStepping
-{
-public:
-    void Command2_Click(int) override {}
 };
 
 // One press: the time to the first audible output sample, or -1.
