@@ -9,6 +9,8 @@
 #include "tools/GtfsFeed.h"
 #include "tools/GtfsImport.h"
 
+#include "PieceStream.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -26,25 +28,6 @@ void require(bool ok, const char* what)
         std::abort();
     }
 }
-
-// Hands out its bytes a few at a time.
-class PieceStream : public hy3::GtfsFileStream
-{
-public:
-    PieceStream(QByteArray bytes, qsizetype piece) : m_bytes(std::move(bytes)), m_piece(piece) {}
-    std::optional<QString> readSome(QByteArray& to, qint64 max, qint64& got) override
-    {
-        got = std::min<qint64>({max, m_piece, m_bytes.size() - m_at});
-        to.append(m_bytes.sliced(m_at, static_cast<qsizetype>(got)));
-        m_at += static_cast<qsizetype>(got);
-        return std::nullopt;
-    }
-
-private:
-    QByteArray m_bytes;
-    qsizetype m_piece;
-    qsizetype m_at = 0;
-};
 
 std::string records(hy3::GtfsTable& t)
 {

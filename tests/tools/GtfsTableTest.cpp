@@ -2,30 +2,13 @@
 // numbers and errors as the whole file, wherever the pieces break.
 #include "tools/GtfsFeed.h"
 
+#include "PieceStream.h"
+
 #include <gtest/gtest.h>
 
 using namespace hy3;
 
 namespace {
-
-// Hands out its bytes a few at a time.
-class PieceStream : public GtfsFileStream
-{
-public:
-    PieceStream(QByteArray bytes, qsizetype piece) : m_bytes(std::move(bytes)), m_piece(piece) {}
-    std::optional<QString> readSome(QByteArray& to, qint64 max, qint64& got) override
-    {
-        got = std::min<qint64>({max, m_piece, m_bytes.size() - m_at});
-        to.append(m_bytes.sliced(m_at, static_cast<qsizetype>(got)));
-        m_at += static_cast<qsizetype>(got);
-        return std::nullopt;
-    }
-
-private:
-    QByteArray m_bytes;
-    qsizetype m_piece;
-    qsizetype m_at = 0;
-};
 
 // Every record as "line: field|field|...", then the error if any.
 std::string records(GtfsTable& t)
