@@ -45,12 +45,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(data.isValid());
-        for (int r = 1; r <= 3; ++r) {
-            StopRecord s = stop(QStringLiteral("停留所%1").arg(r), static_cast<int16_t>(r));
-            for (int k = 1; k <= 24; ++k)
-                s.Fare[static_cast<size_t>(k - 1)] = static_cast<int16_t>(100 * r + 10 * k);
-            route.push_back(s);
-        }
+        route = distinctFareRoute();
         ASSERT_TRUE(writeBytes(data.filePath(QStringLiteral("27.hy3")), writeFareFile(route)));
         ASSERT_TRUE(session.ok());
         x = &session.x();

@@ -8,6 +8,8 @@
 #include <QImage>
 #include <QPoint>
 #include <QRect>
+#include <QString>
+#include <functional>
 
 namespace panelscreen {
 
@@ -56,6 +58,17 @@ inline QImage referenceMask(int value)
     cell.setValue(value);
     return litMask(cell.grab().toImage().convertToFormat(QImage::Format_RGB32),
                    argbFromColorref(cell.DegitForeColor()));
+}
+
+// Why the 24 fare cells of a main-panel screenshot do not light exactly the
+// segments of value(k) in colour lit; empty when they do. Needs a QApplication.
+inline QString cellsDiffer(const QImage& panel, QRgb lit, const std::function<int(int)>& value)
+{
+    for (int k = 1; k <= 24; ++k) {
+        if (litMask(panel.copy(cellRect(k)), lit) != referenceMask(value(k)))
+            return QStringLiteral("cell %1 does not show %2").arg(k).arg(value(k));
+    }
+    return QString();
 }
 
 } // namespace panelscreen

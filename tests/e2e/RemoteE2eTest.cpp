@@ -188,13 +188,7 @@ protected:
         ASSERT_TRUE(qEnvironmentVariableIsSet("DBUS_SESSION_BUS_ADDRESS"))
             << "run under dbus-run-session";
         ASSERT_TRUE(data.isValid());
-        // Three stops whose fares differ in every cell.
-        for (int r = 1; r <= 3; ++r) {
-            StopRecord s = stop(QStringLiteral("停留所%1").arg(r), static_cast<int16_t>(r));
-            for (int k = 1; k <= 24; ++k)
-                s.Fare[static_cast<size_t>(k - 1)] = static_cast<int16_t>(100 * r + 10 * k);
-            route.push_back(s);
-        }
+        route = distinctFareRoute();
         ASSERT_TRUE(writeBytes(data.filePath(QStringLiteral("7.hy3")), writeFareFile(route)));
         ASSERT_TRUE(
             writeBytes(data.filePath(QStringLiteral("7tp.csv")),
@@ -227,14 +221,8 @@ protected:
     // True when every fare cell on screen lights exactly the segments of value(k).
     bool panelShows(const std::function<int(int)>& value, QString* why)
     {
-        const QImage screen = x->grab(QRect(0, 0, 630, 240));
-        for (int k = 1; k <= 24; ++k) {
-            if (litMask(screen.copy(cellRect(k)), lit) != referenceMask(value(k))) {
-                *why = QStringLiteral("cell %1 does not show %2").arg(k).arg(value(k));
-                return false;
-            }
-        }
-        return true;
+        *why = cellsDiffer(x->grab(QRect(0, 0, 630, 240)), lit, value);
+        return why->isEmpty();
     }
 
     bool panelBlank()

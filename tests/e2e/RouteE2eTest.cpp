@@ -28,14 +28,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(data.isValid());
-        // Three stops whose fares differ in every cell.
-        std::vector<StopRecord> route;
-        for (int r = 1; r <= 3; ++r) {
-            StopRecord s = stop(QStringLiteral("停留所%1").arg(r), static_cast<int16_t>(r));
-            for (int k = 1; k <= 24; ++k)
-                s.Fare[static_cast<size_t>(k - 1)] = static_cast<int16_t>(100 * r + 10 * k);
-            route.push_back(s);
-        }
+        const std::vector<StopRecord> route = distinctFareRoute();
         ASSERT_TRUE(writeBytes(data.filePath(QStringLiteral("7.hy3")), writeFareFile(route)));
         expected = route;
 
@@ -56,14 +49,8 @@ protected:
     // True when every fare cell on screen lights exactly the segments of fares(k).
     bool panelShows(const std::function<int(int)>& fares, QString* why)
     {
-        const QImage screen = x->grab(QRect(0, 0, 630, 240));
-        for (int k = 1; k <= 24; ++k) {
-            if (litMask(screen.copy(cellRect(k)), lit) != referenceMask(fares(k))) {
-                *why = QStringLiteral("cell %1 does not show %2").arg(k).arg(fares(k));
-                return false;
-            }
-        }
-        return true;
+        *why = cellsDiffer(x->grab(QRect(0, 0, 630, 240)), lit, fares);
+        return why->isEmpty();
     }
 
     void expectPanel(const std::function<int(int)>& fares)

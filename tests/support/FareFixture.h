@@ -34,6 +34,20 @@ inline std::vector<StopRecord> numberedRoute(int n)
     return out;
 }
 
+// Three records "停留所1".."停留所3" with ticket number i whose fares differ in
+// every cell: Fare(k) = 100 * i + 10 * k.
+inline std::vector<StopRecord> distinctFareRoute()
+{
+    std::vector<StopRecord> out;
+    for (int i = 1; i <= 3; ++i) {
+        StopRecord r = stop(QStringLiteral("停留所%1").arg(i), static_cast<int16_t>(i));
+        for (int k = 1; k <= 24; ++k)
+            r.Fare[static_cast<size_t>(k - 1)] = static_cast<int16_t>(100 * i + 10 * k);
+        out.push_back(r);
+    }
+    return out;
+}
+
 inline bool writeBytes(const QString& path, const QByteArray& bytes)
 {
     QFile f(path);
