@@ -5,6 +5,8 @@
 #include "tools/CsvText.h"
 #include "tools/Hy3Tool.h"
 
+#include "ToolFiles.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -20,29 +22,8 @@ using namespace hy3;
 
 namespace {
 
-class Hy3Command : public ::testing::Test
+class Hy3Command : public ToolFiles
 {
-protected:
-    QString path(const QString& name) const { return m_dir.filePath(name); }
-
-    QString write(const QString& name, const QByteArray& bytes) const
-    {
-        EXPECT_TRUE(writeBytes(path(name), bytes));
-        return path(name);
-    }
-
-    static QByteArray read(const QString& file)
-    {
-        QFile f(file);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
-
-    static std::string joined(const CommandResult& r)
-    {
-        return r.messages.join(u'\n').toStdString();
-    }
-
-    QTemporaryDir m_dir;
 };
 
 QString withChar(const char* before, char16_t c, const char* after)

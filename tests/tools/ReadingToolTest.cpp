@@ -7,6 +7,8 @@
 #include "text/Sjis.h"
 #include "tools/Hy3Tool.h"
 
+#include "ToolFiles.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -16,32 +18,13 @@ using namespace hy3;
 
 namespace {
 
-class ReadingTool : public ::testing::Test
+class ReadingTool : public ToolFiles
 {
 protected:
-    QString path(const QString& name) const { return m_dir.filePath(name); }
-    QString write(const QString& name, const QByteArray& bytes) const
-    {
-        QFile f(path(name));
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        EXPECT_EQ(f.write(bytes), bytes.size());
-        return path(name);
-    }
-    static QByteArray read(const QString& file)
-    {
-        QFile f(file);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
-    static std::string joined(const CommandResult& r)
-    {
-        return r.messages.join(u'\n').toStdString();
-    }
     static QStringList lines(const CommandResult& r)
     {
         return QString::fromUtf8(r.standardOutput).split(u'\n', Qt::SkipEmptyParts);
     }
-
-    QTemporaryDir m_dir;
 };
 
 // One route over three stops; translations.txt in the form given.
