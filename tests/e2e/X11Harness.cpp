@@ -418,40 +418,39 @@ void X11Client::sync()
     XSync(m_dpy, False);
 }
 
-void ProgramUnderTest::copyExecutable()
+QString ProgramUnderTest::copyExecutable(
+    const std::function<void(const QString& folder)>& beforeStart)
 {
     const QString exe = m_dir.filePath(QStringLiteral(VANTA_EXE_NAME));
-    if (!QFile::copy(QStringLiteral(VANTA_EXE), exe))
-        return;
-    // The modules the program loads on its first sound and announcement lie
-    // beside it in the build tree.
-    const QDir built = QFileInfo(QStringLiteral(VANTA_EXE)).dir();
-    for (const QString& module : built.entryList({QStringLiteral("libvanta_*.so")}, QDir::Files))
-        QFile::copy(built.filePath(module), m_dir.filePath(module));
+    if (QFile::copy(QStringLiteral(VANTA_EXE), exe)) {
+        // The modules the program loads on its first sound and announcement lie
+        // beside it in the build tree.
+        const QDir built = QFileInfo(QStringLiteral(VANTA_EXE)).dir();
+        for (const QString& module :
+             built.entryList({QStringLiteral("libvanta_*.so")}, QDir::Files))
+            QFile::copy(built.filePath(module), m_dir.filePath(module));
+    }
+    if (!QFileInfo::exists(exe))
+        return QString();
+    if (beforeStart)
+        beforeStart(m_dir.path());
+    return exe;
 }
 
 ProgramUnderTest::ProgramUnderTest(const QString& display, const QString& workDir,
                                    const std::function<void(const QString& folder)>& beforeStart)
 {
-    copyExecutable();
-    const QString exe = m_dir.filePath(QStringLiteral(VANTA_EXE_NAME));
-    if (!QFileInfo::exists(exe))
-        return;
-    if (beforeStart)
-        beforeStart(m_dir.path());
-    start(display, workDir, exe);
+    const QString exe = copyExecutable(beforeStart);
+    if (!exe.isEmpty())
+        start(display, workDir, exe);
 }
 
 ProgramUnderTest::ProgramUnderTest(const QString& display, const Environment& environment,
                                    const std::function<void(const QString& folder)>& beforeStart)
 {
-    copyExecutable();
-    const QString exe = m_dir.filePath(QStringLiteral(VANTA_EXE_NAME));
-    if (!QFileInfo::exists(exe))
-        return;
-    if (beforeStart)
-        beforeStart(m_dir.path());
-    start(display, QString(), exe, environment.extra);
+    const QString exe = copyExecutable(beforeStart);
+    if (!exe.isEmpty())
+        start(display, QString(), exe, environment.extra);
 }
 
 ProgramUnderTest::ProgramUnderTest(const QString& display, const QString& workDir,

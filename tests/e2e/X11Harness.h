@@ -168,7 +168,9 @@ public:
     bool running() const { return m_process.state() != QProcess::NotRunning; }
 
 private:
-    void copyExecutable();
+    // Copies the program and its modules into the folder, then lets beforeStart
+    // put files beside them; the copy's path, or empty when there is none.
+    QString copyExecutable(const std::function<void(const QString& folder)>& beforeStart);
     void start(const QString& display, const QString& workDir, const QString& exe,
                const QProcessEnvironment& extra = {});
 
