@@ -61,6 +61,24 @@ protected:
         EXPECT_TRUE(ok) << why.toStdString();
     }
 
+    // 系統 7, 区間 1, then リセット, on the keypad.
+    void keyRoute7()
+    {
+        press(kCtlOrigin + keyCentre(10)); // 系統
+        press(kCtlOrigin + keyCentre(7));
+        press(kCtlOrigin + keyCentre(11)); // 区間
+        press(kCtlOrigin + keyCentre(1));
+        press(kCtlOrigin + kReset);
+    }
+
+    // The fares of the route's row (1 first), cell by cell.
+    std::function<int(int)> fare(int row) const
+    {
+        return [this, row](int k) {
+            return static_cast<int>(expected[static_cast<size_t>(row - 1)].fare(k));
+        };
+    }
+
     QTemporaryDir data;
     std::vector<StopRecord> expected;
     const QRgb lit = argbFromColorref(0x72D2F8);
@@ -71,17 +89,7 @@ protected:
 
 TEST_F(RouteE2e, KeypadRouteShowsFaresStepsAndDoublesAtNight)
 {
-    press(kCtlOrigin + keyCentre(10)); // 系統
-    press(kCtlOrigin + keyCentre(7));
-    press(kCtlOrigin + keyCentre(11)); // 区間
-    press(kCtlOrigin + keyCentre(1));
-    press(kCtlOrigin + kReset);
-
-    const auto fare = [this](int row) {
-        return [this, row](int k) {
-            return static_cast<int>(expected[static_cast<size_t>(row - 1)].fare(k));
-        };
-    };
+    keyRoute7();
     expectPanel(fare(1));
 
     press(kCtlOrigin + kForward);
@@ -101,16 +109,7 @@ TEST_F(RouteE2e, TapeStepsTheDisplayWithItsLinkedEntries)
                                                             "次は、停留所3です。,1,0\r\n"))));
     const QPoint tapeNext = kCtlOrigin + QPoint(139 + 44 + 18, 84 + 17 + 18);
     const QPoint tapeBack = kCtlOrigin + QPoint(139 + 5 + 18, 84 + 17 + 18);
-    press(kCtlOrigin + keyCentre(10)); // 系統
-    press(kCtlOrigin + keyCentre(7));
-    press(kCtlOrigin + keyCentre(11)); // 区間
-    press(kCtlOrigin + keyCentre(1));
-    press(kCtlOrigin + kReset);
-    const auto fare = [this](int row) {
-        return [this, row](int k) {
-            return static_cast<int>(expected[static_cast<size_t>(row - 1)].fare(k));
-        };
-    };
+    keyRoute7();
     expectPanel(fare(1));
 
     press(tapeNext); // the greeting: not linked
