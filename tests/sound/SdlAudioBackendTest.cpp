@@ -30,8 +30,9 @@ SdlAudioBackend::Options dummyOptions()
     return {.forceDummyDriver = true, .modulePath = QStringLiteral(VANTA_MIXER_MODULE)};
 }
 
-// Polls for up to a few seconds, the time a slow machine may need to decode.
-template <typename Pred> bool eventually(Pred pred, int ms = 5000)
+// Polls for up to half a minute: a loaded machine may need seconds to decode,
+// and a wait that ends in time costs nothing more.
+template <typename Pred> bool eventually(Pred pred, int ms = 30000)
 {
     QElapsedTimer timer;
     timer.start();
@@ -163,16 +164,20 @@ TEST_F(SdlBackendTest, SynchronousPlayLastsAsLongAsTheSound)
     {
         const char* name;
         QByteArray bytes;
+        SoundType type;
         qint64 minMs;
         qint64 maxMs;
     } cases[] = {
-        {"300ms.wav", waveTone(300), 250, 1500},
-        {"500ms.mid", midiNote(500), 400, 2000},
+        {"300ms.wav", waveTone(300), SoundType::Wave, 250, 1500},
+        {"500ms.mid", midiNote(500), SoundType::Midi, 400, 2000},
     };
     FakeClock clock;
     mdlSndAPI snd(backend, clock);
     for (const Case& c : cases) {
         const QString path = file(QString::fromLatin1(c.name), c.bytes);
+        // Decoded beforehand, so that the time measured is the play's alone and
+        // not the synthesiser's start on a loaded machine.
+        ASSERT_TRUE(backend.open(0, path, c.type)) << c.name;
         QElapsedTimer timer;
         timer.start();
         snd.PlaySnd(path, QStringLiteral("S1"), 1, 0);
@@ -301,7 +306,10 @@ TEST_F(SdlBackendTest, NewerRequestOnTheChannelWinsOverADecodeStillRunning)
         } else {
             // The tune's decode ends later and must not start the tune over the newer request.
             ASSERT_TRUE(eventually([&] { return backend.decodeCount() > decodes; })) << c.name;
-            QThread::msleep(300); // the short sound has ended by now
+            // The short sound ends (the tune, had it started, would play on for
+            // minutes), and nothing starts after it.
+            EXPECT_TRUE(eventually([&] { return !backend.isPlaying(1); })) << c.name;
+            QThread::msleep(300);
             EXPECT_FALSE(backend.isPlaying(1)) << c.name;
         }
         backend.close(1);
@@ -415,23 +423,32 @@ TEST(SdlBackendDevice, ClosesWhenIdleSoNoAudioThreadWakesAndReopensForTheNextSou
 {
     QTemporaryDir dir;
     const QString key = dir.filePath("key.wav");
+    // Long enough to be seen playing however late this thread runs; closed
+    // once it has been seen.
+    const QString tone = dir.filePath("tone.wav");
     ASSERT_TRUE(writeFile(key, waveTone(100)));
+    ASSERT_TRUE(writeFile(tone, waveTone(10000)));
     SdlAudioBackend::Options options = dummyOptions();
     options.idleCloseMs = 100;
     SdlAudioBackend backend(options);
     FakeClock clock;
     mdlSndAPI snd(backend, clock);
     for (int round = 0; round < 2; ++round) {
-        snd.PlaySnd(key, QStringLiteral("S1"), 0, 0);
+        snd.PlaySnd(tone, QStringLiteral("S1"), 0, 0);
         EXPECT_TRUE(eventually([&] { return backend.isPlaying(0); })) << round;
-        EXPECT_EQ(audioThreads(), 1) << round;
+        // A reopened device's thread takes its name only once it first runs.
+        EXPECT_TRUE(eventually([&] { return audioThreads() == 1; })) << round;
+        EXPECT_TRUE(backend.isPlaying(0)) << round;
+        snd.StopAllSnd();
         EXPECT_TRUE(eventually([&] { return audioThreads() == 0; })) << round;
     }
-    // A synchronous play reopens it too and still lasts as long as its sound.
+    // A synchronous play reopens it too and still lasts as long as its sound;
+    // a sound that ends by itself closes it as well.
     QElapsedTimer timer;
     timer.start();
     snd.PlaySnd(key, QStringLiteral("S1"), 1, 0);
     EXPECT_GE(timer.elapsed(), 50);
+    EXPECT_TRUE(eventually([&] { return audioThreads() == 0; }));
 }
 
 // 16-bit mono sine samples.
@@ -531,6 +548,18 @@ Audible audible(const QByteArray& bytes)
     return a;
 }
 
+// Frames after the last audible one in a recording; none while nothing is audible.
+size_t silentFramesAtEnd(const QByteArray& bytes)
+{
+    const auto* samples = reinterpret_cast<const int16_t*>(bytes.constData());
+    const size_t frames = size_t(bytes.size()) / 4;
+    for (size_t i = frames; i-- > 0;) {
+        if (std::abs(samples[2 * i]) > 200)
+            return frames - 1 - i;
+    }
+    return 0;
+}
+
 // Plays on SDL's disk driver, chosen as a person would choose it (it wins
 // over the dummy driver the options ask for), and returns the recording.
 QByteArray recordPlaying(const std::function<void(SdlAudioBackend&)>& play)
@@ -543,7 +572,12 @@ QByteArray recordPlaying(const std::function<void(SdlAudioBackend&)>& play)
         SdlAudioBackend backend(dummyOptions());
         play(backend);
         EXPECT_EQ(backend.driverName(), QStringLiteral("disk"));
-        QThread::msleep(100); // the device's own buffer reaches the file
+        // The device goes on writing silence: once a few of its buffers of it
+        // follow the last audible frame, the sound's end has reached the file.
+        eventually([&] {
+            QFile file(recording);
+            return file.open(QIODevice::ReadOnly) && silentFramesAtEnd(file.readAll()) >= 8192;
+        });
     }
     QFile file(recording);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
