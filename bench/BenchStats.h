@@ -5,11 +5,12 @@
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <algorithm>
-#include <map>
 #include <cstdio>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -102,7 +103,8 @@ inline Spread spreadOf(std::vector<double> v)
         return s;
     std::sort(v.begin(), v.end());
     const auto at = [&](double q) {
-        return v[std::min(v.size() - 1, static_cast<size_t>(q * static_cast<double>(v.size() - 1) + 0.5))];
+        return v[std::min(v.size() - 1,
+                          static_cast<size_t>(q * static_cast<double>(v.size() - 1) + 0.5))];
     };
     s.median = v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
     s.low = at(0.1);
@@ -119,6 +121,18 @@ inline std::string show(const Spread& s, const char* format = "%.2f")
         return std::string(buf);
     };
     return one(s.median) + " (" + one(s.low) + "-" + one(s.high) + ")";
+}
+
+// What a measuring child printed as "name=value name=value ...".
+inline std::map<QString, double> keyValues(const QByteArray& output)
+{
+    std::map<QString, double> values;
+    for (const QByteArray& pair : output.trimmed().split(' ')) {
+        const QList<QByteArray> kv = pair.split('=');
+        if (kv.size() == 2)
+            values[QString::fromLatin1(kv[0])] = kv[1].toDouble();
+    }
+    return values;
 }
 
 } // namespace bench

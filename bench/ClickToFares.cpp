@@ -8,6 +8,7 @@
 // and, measured in the same run, the time of one read of the cell, which
 // bounds how finely the change is seen.
 #include "BenchStats.h"
+#include "PanelKeys.h"
 #include "X11Harness.h"
 
 #include "FareFixture.h"
@@ -23,23 +24,13 @@
 
 namespace {
 
-const QPoint kCtlOrigin(1280 - 353, 1024 - 173);
+using panelkeys::kCtlOrigin;
+using panelkeys::keyCentre;
+using panelkeys::pause;
+
 const QRect kCell1(124, 40, 76, 29); // Form1 stands at (0, 0)
 const QPoint kForward = kCtlOrigin + QPoint(182 + 23, 33 + 25);
 const QPoint kBack = kCtlOrigin + QPoint(138 + 21, 33 + 25);
-
-QPoint keyCentre(int key)
-{
-    static const QPoint digits[10] = {{22, 121}, {22, 93}, {54, 93}, {86, 93}, {22, 65},
-                                      {54, 65},  {86, 65}, {22, 38}, {54, 38}, {86, 38}};
-    const QPoint topLeft = key < 10 ? digits[key] : (key == 10 ? QPoint(54, 121) : QPoint(86, 121));
-    return kCtlOrigin + topLeft + QPoint(15, 13);
-}
-
-void pause(int ms)
-{
-    waitUntil([] { return false; }, std::chrono::milliseconds(ms));
-}
 
 } // namespace
 
@@ -106,7 +97,6 @@ int main(int argc, char** argv)
     const bench::Spread r = bench::spreadOf(reads);
     std::printf("press to new fares in cell 1, %d presses: %s ms, / one frame (16.7 ms) %.2f\n",
                 steps, bench::show(s, "%.1f").c_str(), s.median / (1000.0 / 60));
-    std::printf("one read of the cell (the polling step): %s ms\n",
-                bench::show(r, "%.2f").c_str());
+    std::printf("one read of the cell (the polling step): %s ms\n", bench::show(r, "%.2f").c_str());
     return 0;
 }

@@ -3,6 +3,7 @@
 // and with a long one scrolling at speed 5, each over 20 seconds (or the
 // seconds given as the first argument), for the program and the X server.
 #include "BenchStats.h"
+#include "PanelKeys.h"
 #include "X11Harness.h"
 
 #include "FareFixture.h"
@@ -16,20 +17,9 @@
 
 namespace {
 
-const QPoint kCtlOrigin(1280 - 353, 1024 - 173);
-
-QPoint keyCentre(int key)
-{
-    static const QPoint digits[10] = {{22, 121}, {22, 93}, {54, 93}, {86, 93}, {22, 65},
-                                      {54, 65},  {86, 65}, {22, 38}, {54, 38}, {86, 38}};
-    const QPoint topLeft = key < 10 ? digits[key] : (key == 10 ? QPoint(54, 121) : QPoint(86, 121));
-    return kCtlOrigin + topLeft + QPoint(15, 13);
-}
-
-void pause(int ms)
-{
-    waitUntil([] { return false; }, std::chrono::milliseconds(ms));
-}
+using panelkeys::kCtlOrigin;
+using panelkeys::keyCentre;
+using panelkeys::pause;
 
 } // namespace
 

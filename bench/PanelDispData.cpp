@@ -173,13 +173,7 @@ std::map<QString, double> runChild(const QString& self, const QString& platform,
     p.setProcessEnvironment(env);
     p.start(self, {QStringLiteral("--one"), QString::number(xPid)});
     p.waitForFinished(60000);
-    std::map<QString, double> values;
-    for (const QByteArray& pair : p.readAllStandardOutput().trimmed().split(' ')) {
-        const QList<QByteArray> kv = pair.split('=');
-        if (kv.size() == 2)
-            values[QString::fromLatin1(kv[0])] = kv[1].toDouble();
-    }
-    return values;
+    return bench::keyValues(p.readAllStandardOutput());
 }
 
 } // namespace

@@ -183,13 +183,7 @@ std::map<QString, double> runChild(const QString& self, const QString& platform,
     p.start(self, {QStringLiteral("--one"), what, QString::number(seconds), QString::number(xPid),
                    stall ? QStringLiteral("stall") : QStringLiteral("-")});
     p.waitForFinished(seconds * 1000 + 30000);
-    std::map<QString, double> values;
-    for (const QByteArray& pair : p.readAllStandardOutput().trimmed().split(' ')) {
-        const QList<QByteArray> kv = pair.split('=');
-        if (kv.size() == 2)
-            values[QString::fromLatin1(kv[0])] = kv[1].toDouble();
-    }
-    return values;
+    return bench::keyValues(p.readAllStandardOutput());
 }
 
 } // namespace
