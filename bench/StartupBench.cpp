@@ -4,6 +4,8 @@
 // board's faces, and a bare frameless window. The three run in turn ROUNDS
 // times (30 unless given as the first argument), so that a busy machine slows
 // all alike; printed are medians, 10th-90th percentile spreads and ratios.
+// Peak memory is read twice: as the first frame shows, and half a second
+// later, when Vanta_000 has also loaded speech and sound in the background.
 #include "BenchStats.h"
 #include "X11Harness.h"
 
@@ -19,6 +21,7 @@ namespace {
 struct Sample
 {
     double firstPaintMs = -1;
+    long firstFramePeakKb = -1;
     long peakKb = -1;
 };
 
@@ -40,6 +43,7 @@ Sample measure(X11Client& x, const QString& display, const QString& exe, const Q
         const QImage px = x.grab(QRect(4, 120, 1, 1));
         if (!px.isNull() && px.pixel(0, 0) != qRgb(0, 0, 0)) {
             s.firstPaintMs = static_cast<double>(t.nsecsElapsed()) / 1e6;
+            s.firstFramePeakKb = bench::peakMemoryKb(p.processId());
             break;
         }
     }
@@ -72,7 +76,7 @@ int main(int argc, char** argv)
     const Subject subjects[3] = {{"Vanta_000", VANTA_EXE, {}},
                                  {"text window", BARE_EXE, {QStringLiteral("--text")}},
                                  {"bare window", BARE_EXE, {}}};
-    std::vector<double> paintMs[3], peakMiB[3];
+    std::vector<double> paintMs[3], firstPeakMiB[3], peakMiB[3];
     for (int i = 0; i < rounds; ++i) {
         for (int n = 0; n < 3; ++n) {
             const int k = (i + n) % 3; // each goes first in turn
@@ -81,24 +85,30 @@ int main(int argc, char** argv)
             if (s.firstPaintMs < 0)
                 continue;
             paintMs[k].push_back(s.firstPaintMs);
+            firstPeakMiB[k].push_back(double(s.firstFramePeakKb) / 1024);
             peakMiB[k].push_back(double(s.peakKb) / 1024);
         }
     }
     std::printf("start to the first frame on screen and peak memory, %d rounds; medians "
                 "(10th-90th percentile)\n", rounds);
-    bench::Spread paint[3], peak[3];
+    bench::Spread paint[3], firstPeak[3], peak[3];
     for (int k = 0; k < 3; ++k) {
         if (paintMs[k].empty()) {
             std::printf("%-12s no first frame seen\n", subjects[k].name);
             return 1;
         }
         paint[k] = bench::spreadOf(paintMs[k]);
+        firstPeak[k] = bench::spreadOf(firstPeakMiB[k]);
         peak[k] = bench::spreadOf(peakMiB[k]);
-        std::printf("%-12s first frame %-22s ms, peak memory %-22s MiB\n", subjects[k].name,
-                    bench::show(paint[k], "%.1f").c_str(), bench::show(peak[k], "%.1f").c_str());
+        std::printf("%-12s first frame %-22s ms, peak memory then %-22s MiB, 0.5 s later %-22s "
+                    "MiB\n",
+                    subjects[k].name, bench::show(paint[k], "%.1f").c_str(),
+                    bench::show(firstPeak[k], "%.1f").c_str(), bench::show(peak[k], "%.1f").c_str());
     }
-    std::printf("Vanta_000 / text window: first frame %.2f x, peak memory %.2f x\n",
-                paint[0].median / paint[1].median, peak[0].median / peak[1].median);
+    std::printf("Vanta_000 / text window: first frame %.2f x, peak memory at the first frame "
+                "%.2f x, 0.5 s later %.2f x\n",
+                paint[0].median / paint[1].median, firstPeak[0].median / firstPeak[1].median,
+                peak[0].median / peak[1].median);
     std::printf("Vanta_000 / bare window: first frame %.2f x, peak memory %.2f x\n",
                 paint[0].median / paint[2].median, peak[0].median / peak[2].median);
     return 0;

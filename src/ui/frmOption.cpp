@@ -169,7 +169,19 @@ frmOption::frmOption(const Services& s, QWidget* parent)
         pal.setColor(QPalette::Disabled, role, QColor(0x80, 0x80, 0x80));
     setPalette(pal);
     setAutoFillBackground(true);
+}
 
+frmOption::~frmOption() = default;
+
+bool frmOption::built() const
+{
+    return m_c.frmOption != nullptr; // the first thing buildControls sets
+}
+
+void frmOption::ensureControls()
+{
+    if (built())
+        return;
     buildControls();
     Form_Load();
     new OptionBinding(m_options, *this); // a child of the dialog
@@ -184,7 +196,18 @@ frmOption::frmOption(const Services& s, QWidget* parent)
     Option5_Click(1);
 }
 
-frmOption::~frmOption() = default;
+void frmOption::setVisible(bool visible)
+{
+    if (visible)
+        ensureControls();
+    QDialog::setVisible(visible);
+}
+
+Q_Degit* frmOption::Q_Degit1()
+{
+    ensureControls();
+    return m_c.Q_Degit1;
+}
 
 void frmOption::buildControls()
 {
@@ -425,6 +448,9 @@ QLineEdit* frmOption::soundBox(int index) const
 
 void frmOption::applyDigitPreviewColours()
 {
+    // Unbuilt, the cell takes them from the store when it is made.
+    if (!built())
+        return;
     m_c.Q_Degit1->setBackColor(m_options.colour(Opt::DegitBackColor));
     m_c.Q_Degit1->setBaseForeColor(m_options.colour(Opt::DegitBaseColor));
     m_c.Q_Degit1->setDegitForeColor(m_options.colour(Opt::DegitLitColor));
@@ -598,8 +624,9 @@ void frmOption::chkUseSeiriPrev_Click()
     }
 }
 
-QListWidget* frmOption::List1() const
+QListWidget* frmOption::List1()
 {
+    ensureControls();
     return m_c.List1;
 }
 
@@ -611,6 +638,7 @@ void frmOption::setPropertyLines(const QStringList& lines)
 
 QWidget* frmOption::txtPlginComment()
 {
+    ensureControls();
     return m_c.txtPlginComment;
 }
 
@@ -626,5 +654,6 @@ std::array<QLineEdit*, 3> frmOption::panelBoxes() const
 
 void frmOption::clearComment()
 {
+    ensureControls();
     m_c.txtPlginComment->clear();
 }

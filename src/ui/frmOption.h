@@ -44,20 +44,27 @@ public:
         BacklightSwitch& backlight;     // and the backlight it switches again
     };
 
-    // Builds every control and runs the dialog's load handling (Form_Load).
+    // The window; its controls come with ensureControls.
     explicit frmOption(const Services& services, QWidget* parent = nullptr);
     ~frmOption() override;
+
+    // Builds every control, runs the dialog's load handling (Form_Load) and
+    // binds the controls to the store, once. Showing the dialog and each
+    // accessor below do it first: until then nothing shows the controls, and
+    // they take the store's values as they are when made.
+    void ensureControls();
+    void setVisible(bool visible) override;
 
     // The preview cell takes the three digit colours: the end of a digit
     // colour button's click, and a step of the settings restore.
     void applyDigitPreviewColours();
-    Q_Degit* Q_Degit1() const { return m_c.Q_Degit1; }
+    Q_Degit* Q_Degit1();
 
     // No Cancel: Escape leaves the dialog open.
     void reject() override {}
 
     // The ticket preview page: the plug-in's property list and remarks box.
-    QListWidget* List1() const;
+    QListWidget* List1();
     void setPropertyLines(const QStringList& lines) override;
     QWidget* txtPlginComment() override;
     void clearComment() override;
@@ -77,6 +84,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    bool built() const;
     void buildControls();
     void connectHandlers();
     void Form_Load();

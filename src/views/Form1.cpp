@@ -31,6 +31,12 @@ QFont labelFont(qreal points, bool bold)
 Form1::Form1(Clock& clock, Prompter& prompter, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), m_clock(clock), m_prompter(prompter)
 {
+    // At the device pixel ratio of the screen the panel opens on, so that its
+    // texts stay sharp. Begun first: the fonts it loads are the longest wait
+    // of the start, and the faces, sizes and glyphs it needs go with its
+    // thread instead of staying loaded.
+    m_builtInDrawn =
+        std::async(std::launch::async, panelpicture::builtIn, devicePixelRatioF());
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Form2"));
     setWindowIcon(panelpicture::windowIcon());
@@ -105,9 +111,6 @@ Form1::Form1(Clock& clock, Prompter& prompter, QWidget* parent)
     m_timer1->setObjectName(QStringLiteral("Timer1"));
     m_timer1->setInterval(1000);
     connect(m_timer1, &QTimer::timeout, this, &Form1::Timer1_Timer);
-
-    // At the device pixel ratio of the screen the panel opens on, so that its texts stay sharp.
-    m_imgRes[0] = panelpicture::builtIn(devicePixelRatioF());
 }
 
 std::array<Q_Degit*, panel::kFareCells> Form1::fareCells() const
@@ -124,8 +127,21 @@ void Form1::setPicture(const QImage& picture)
     update();
 }
 
+void Form1::takeBuiltInPicture() const
+{
+    if (m_builtInDrawn.valid())
+        m_imgRes[0] = m_builtInDrawn.get();
+}
+
+const QImage& Form1::imgRes(int index) const
+{
+    takeBuiltInPicture();
+    return m_imgRes.at(static_cast<size_t>(index));
+}
+
 void Form1::useBuiltInPictures()
 {
+    takeBuiltInPicture();
     setPicture(m_imgRes[0]);
     m_imgRes[1] = m_imgRes[0];
     m_imgRes[2] = m_imgRes[0];

@@ -19,6 +19,7 @@
 #include <QImage>
 #include <QWidget>
 #include <array>
+#include <future>
 
 class ChimeiCtl_B;
 class Clock;
@@ -49,7 +50,7 @@ public:
     QTimer* Timer1() const { return m_timer1; }
 
     // The picture holders: 0 OFF (the built-in picture), 1 ON1, 2 ON2.
-    const QImage& imgRes(int index) const { return m_imgRes.at(static_cast<size_t>(index)); }
+    const QImage& imgRes(int index) const;
     // The model defaults: the built-in picture shown and held for every state.
     void useBuiltInPictures();
     const QImage& picture() const { return m_picture; }
@@ -112,7 +113,11 @@ private:
     std::array<Q_Degit*, panel::kCellSlots> m_degit{};
     std::array<Q_Degit*, 2> m_timeDegit{};
     std::array<QLabel*, panel::kCellSlots> m_lblSeiriNum{};
-    std::array<QImage, backlight::kStates> m_imgRes;
+    // The built-in picture is drawn on a thread of its own while the windows
+    // are built, and taken into holder 0 where first needed.
+    void takeBuiltInPicture() const;
+    mutable std::future<QImage> m_builtInDrawn;
+    mutable std::array<QImage, backlight::kStates> m_imgRes;
     QImage m_picture;
     ChimeiCtl_B* m_stopNameCtl = nullptr;
     QTimer* m_timer1 = nullptr;

@@ -49,6 +49,9 @@ protected:
 
     template <typename T = QWidget> T* in(QWidget& window, const QString& name) const
     {
+        // The options dialog makes its controls when first shown.
+        if (auto* dialog = qobject_cast<::frmOption*>(&window))
+            dialog->ensureControls();
         T* w = window.findChild<T*>(name);
         EXPECT_NE(w, nullptr) << name.toStdString();
         return w;

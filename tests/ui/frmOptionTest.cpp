@@ -295,6 +295,7 @@ protected:
 
     frmOptionTest()
     {
+        dialog.ensureControls(); // as its first showing does
         // The faces the program maps its dialog faces to, as at start-up.
         QFont::insertSubstitution(QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("IPAPGothic"));
         QObject::connect(&options, &OptionModel::changed, &listener,
@@ -880,6 +881,39 @@ TEST_F(frmOptionTest, DigitColourUpdatesThePreviewCellBeforeOk)
     click("Command8_0");
     EXPECT_EQ(options.colour(Opt::DegitBackColor), 0x010101u);
     EXPECT_EQ(cell->BackColor(), 0x010101u);
+}
+
+// The window exists from the start; its controls are made when it first
+// shows (or is first reached), from the store as it is then.
+TEST(frmOptionUnbuilt, MakesItsControlsOnceWhenFirstShownFromTheStoreAsItIsThen)
+{
+    FakeClock clock;
+    OptionModel options{clock};
+    FakeCompanion companion;
+    CustomColorTable customColors{};
+    RecordingDisplayOptions displays;
+    frmOption dialog{{options, companion, customColors, displays, displays}};
+    EXPECT_EQ(dialog.findChild<QWidget*>(QStringLiteral("Command4")), nullptr);
+
+    // What the settings load does before anyone opens the dialog.
+    options.setTick(Opt::SeiriAutoDisp, 1);
+    options.setColour(Opt::DegitBackColor, 0x010203);
+    dialog.applyDigitPreviewColours();
+
+    dialog.show();
+    auto* check1 = dialog.findChild<QCheckBox*>(QStringLiteral("Check1"));
+    ASSERT_NE(check1, nullptr);
+    EXPECT_TRUE(check1->isChecked());
+    EXPECT_TRUE(dialog.findChild<QWidget*>(QStringLiteral("Frame3"))->isEnabled());
+    EXPECT_EQ(dialog.Q_Degit1()->BackColor(), 0x010203u);
+    EXPECT_TRUE(dialog.findChild<QWidget*>(QStringLiteral("Frame1_0"))->isVisible());
+
+    dialog.hide();
+    dialog.show();
+    EXPECT_EQ(dialog.findChildren<QCheckBox*>(QStringLiteral("Check1")).size(), 1);
+    // Still bound both ways.
+    check1->click();
+    EXPECT_EQ(options.tick(Opt::SeiriAutoDisp), 0);
 }
 
 TEST_F(frmOptionTest, ColourButtonsPickTheirOwnOption)

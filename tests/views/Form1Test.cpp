@@ -52,6 +52,19 @@ TEST(Form1, ChildrenStandAtTheirPlaces)
     EXPECT_EQ(form.imgRes(0).size(), QSize(630, 240));
 }
 
+// Drawn on its own thread while the panel is built: the same pixels as on this one.
+TEST(Form1, BuiltInPictureIsTheOneDrawnOnTheWindowsThread)
+{
+    FakeClock clock;
+    RecordingPrompter prompter;
+    Form1 form(clock, prompter);
+    const QImage here = panelpicture::builtIn(form.devicePixelRatioF());
+    EXPECT_EQ(form.imgRes(0), here);
+    form.useBuiltInPictures();
+    EXPECT_EQ(form.picture(), here);
+    EXPECT_EQ(form.imgRes(2), here);
+}
+
 TEST(Form1, RegionCutsOnlyTheFourCornerPixels)
 {
     const QRegion r = panelRegion(630, 240);
