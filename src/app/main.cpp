@@ -17,10 +17,12 @@
 #include <QApplication>
 #include <QFont>
 #include <QTranslator>
+#include <fontconfig/fontconfig.h>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <algorithm>
+#include <future>
 #include <memory>
 #include <string>
 #include <utility>
@@ -89,6 +91,11 @@ int main(int argc, char** argv)
     // A write past a file-size limit then fails with its error, which the save
     // reports, instead of killing the program.
     std::signal(SIGXFSZ, SIG_IGN);
+    // The font configuration is read on a thread of its own while the
+    // application object is made: it is the larger part of the fonts' first
+    // use, which the panel's first frame waits for. FcInit is safe from any
+    // thread and done once; Qt's own call then finds it done.
+    const std::future<void> fontConfiguration = std::async(std::launch::async, [] { FcInit(); });
     g_noDisplay = noDisplayMessage(name, ownTranslation.get());
     int qtArgc = 1;
     std::vector<HeldMessage> held;

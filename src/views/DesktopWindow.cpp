@@ -14,8 +14,10 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <optional>
 #include <memory>
+#include <string>
 #include <xcb/xcb.h>
 
 namespace desktopwindow {
@@ -28,13 +30,26 @@ xcb_connection_t* x11Connection()
     return x11 ? x11->connection() : nullptr;
 }
 
+// An atom lasts as long as the server: each is asked for once a connection,
+// as every question is a round trip the start-up waits for.
 xcb_atom_t atom(xcb_connection_t* c, const char* name)
 {
+    static xcb_connection_t* askedOf = nullptr;
+    static std::map<std::string, xcb_atom_t> known;
+    if (c != askedOf) {
+        known.clear();
+        askedOf = c;
+    }
+    if (const auto it = known.find(name); it != known.end())
+        return it->second;
     const std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(
         xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, static_cast<uint16_t>(std::strlen(name)), name),
                               nullptr),
         &std::free);
-    return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+    if (!reply)
+        return XCB_ATOM_NONE;
+    known.emplace(name, reply->atom);
+    return reply->atom;
 }
 
 // _NET_FRAME_EXTENTS, which includes the border of the window manager's frame
