@@ -268,7 +268,19 @@ public slots:
     void open(const QUrl& url) { opened.append(url); }
 };
 
-class frmOptionTest : public ::testing::Test
+// The dialog and what it is made with, as the program makes it: its controls
+// not made yet.
+struct UnbuiltDialog
+{
+    FakeClock clock;
+    OptionModel options{clock};
+    FakeCompanion companion;
+    CustomColorTable customColors{};
+    RecordingDisplayOptions displays;
+    frmOption dialog{{options, companion, customColors, displays, displays}};
+};
+
+class frmOptionTest : public ::testing::Test, protected UnbuiltDialog
 {
 protected:
     template <class T = QWidget> T* get(const QString& name)
@@ -302,12 +314,6 @@ protected:
                          [this](Opt id) { changes.push_back(id); });
     }
 
-    FakeClock clock;
-    OptionModel options{clock};
-    FakeCompanion companion;
-    CustomColorTable customColors{};
-    RecordingDisplayOptions displays;
-    frmOption dialog{{options, companion, customColors, displays, displays}};
     QObject listener;
     std::vector<Opt> changes; // every notification of the store, in order
 };
@@ -887,12 +893,9 @@ TEST_F(frmOptionTest, DigitColourUpdatesThePreviewCellBeforeOk)
 // shows (or is first reached), from the store as it is then.
 TEST(frmOptionUnbuilt, MakesItsControlsOnceWhenFirstShownFromTheStoreAsItIsThen)
 {
-    FakeClock clock;
-    OptionModel options{clock};
-    FakeCompanion companion;
-    CustomColorTable customColors{};
-    RecordingDisplayOptions displays;
-    frmOption dialog{{options, companion, customColors, displays, displays}};
+    UnbuiltDialog made;
+    frmOption& dialog = made.dialog;
+    OptionModel& options = made.options;
     EXPECT_EQ(dialog.findChild<QWidget*>(QStringLiteral("Command4")), nullptr);
 
     // What the settings load does before anyone opens the dialog.
