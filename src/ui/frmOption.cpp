@@ -7,6 +7,7 @@
 #include "ui/OptionBinding.h"
 #include "ui/OptionDialogControls.h"
 #include "ui/SetProp.h"
+#include "widgets/PaletteColour.h"
 #include "widgets/Q_Degit.h"
 
 #include <QAbstractButton>
@@ -117,9 +118,7 @@ static_assert(everyOptionHasItsControl(), "an option names a control the dialog 
 
 void setBackground(QWidget* w, QColor colour, QPalette::ColorRole role = QPalette::Window)
 {
-    QPalette pal = w->palette();
-    pal.setColor(role, colour);
-    w->setPalette(pal);
+    setPaletteColour(w, role, colour);
     w->setAutoFillBackground(role == QPalette::Window);
 }
 
