@@ -155,7 +155,6 @@ struct Route
 
 struct FareRule
 {
-    QByteArray zonesKey; // the origin and destination it names
     int16_t price = 0;
     QByteArray fareId;
     int line = 0;
@@ -168,7 +167,6 @@ struct FareRule
     std::optional<QString> problem; // a rule for these zones names a fare that cannot be shown
 };
 
-// The rules of one route, or of all routes (route_id empty).
 // A fare whose rules list the zones a ride passes through (contains_id): it
 // applies to a ride that enters exactly those zones, from its origin to its
 // destination where the rules name them.
@@ -310,8 +308,9 @@ private:
     {
         return m_data.m_stops[static_cast<size_t>(m_trip.stops[r].stop)];
     }
+    // bothZones: the rule names both zones, not one or none.
     const FareRule* ruleFor(const QByteArray& origin, const QByteArray& destination,
-                            bool& forAllRoutes) const;
+                            bool& forAllRoutes, bool& bothZones) const;
     std::optional<int16_t> fareFor(size_t i, size_t j, bool& missing);
     QString zoneText(const Stop& s) const;
     QString recurrence(const QByteArray& origin, const QByteArray& destination) const;
@@ -348,9 +347,13 @@ private:
     {
         const FareRule* rule = nullptr;
         bool forAllRoutes = false;
+        bool bothZones = false;
         bool known = false;
     };
+    size_t m_zoneCount = 0;
     std::vector<CachedRule> m_ruleCache; // by the numbers of two zones
+    // The contains_id fare of each ride, m_containsAt[i * n + j], found once.
+    std::vector<const ContainsFare*> m_containsAt;
 };
 
 } // namespace
@@ -722,12 +725,14 @@ void GtfsCatalog::Data::readFareRules(const GtfsFeed& feed)
         RuleSet& set = m_rules[routeId.toByteArray()];
         // A rule whose fare cannot be shown refuses the trips it applies to, not the feed.
         std::optional<QString> problem;
-        if (found == m_fares.cend())
-            problem = m_fareProblems.contains(keyOf(fareId))
-                          ? m_fareProblems.value(keyOf(fareId))
+        if (found == m_fares.cend()) {
+            const auto known = m_fareProblems.constFind(keyOf(fareId));
+            problem = known != m_fareProblems.cend()
+                          ? *known
                           : located(kFareRules, rows.line(),
                                     ToolText::tr("fare_id %1 is not in %2")
                                         .arg(quoted(fareId), QLatin1String(kFareAttributes)));
+        }
         const int16_t price = problem ? int16_t{0} : *found;
         if (const QByteArrayView zone = rows.field(contains).trimmed(); !zone.isEmpty()) {
             const QByteArray key =
@@ -748,8 +753,7 @@ void GtfsCatalog::Data::readFareRules(const GtfsFeed& feed)
         }
         FareRule& rule = set.byZones[ruleKey(rows.field(origin), rows.field(destination))];
         if (rule.line == 0) {
-            rule = FareRule{ruleKey(rows.field(origin), rows.field(destination)),
-                            price,
+            rule = FareRule{price,
                             fareId.toByteArray(),
                             rows.line(),
                             0,
@@ -848,7 +852,7 @@ namespace {
 // Route-specific rules first, then rules for all routes; in each, the rule for
 // both zones before one that leaves a zone open.
 const FareRule* PatternImport::ruleFor(const QByteArray& origin, const QByteArray& destination,
-                                       bool& forAllRoutes) const
+                                       bool& forAllRoutes, bool& bothZones) const
 {
     const QByteArray keys[] = {ruleKey(origin, destination), ruleKey(origin, {}),
                                ruleKey({}, destination), ruleKey({}, {})};
@@ -860,6 +864,8 @@ const FareRule* PatternImport::ruleFor(const QByteArray& origin, const QByteArra
             const auto found = set->byZones.constFind(key);
             if (found != set->byZones.cend()) {
                 forAllRoutes = routeId.isEmpty();
+                // An open zone makes the first key one of the others: it is found first.
+                bothZones = &key == &keys[0];
                 return &*found;
             }
         }
@@ -902,22 +908,18 @@ std::optional<int16_t> PatternImport::fareFor(size_t i, size_t j, bool& missing)
     if (m_data.m_onlyFare)
         return *m_data.m_onlyFare;
     // The trip meets each pair of zones many times: look its rule up once.
-    const size_t zones = m_entered.size();
-    const size_t cached =
-        static_cast<size_t>(m_zoneOf[i]) * zones + static_cast<size_t>(m_zoneOf[j]);
-    if (m_ruleCache.empty())
-        m_ruleCache.assign(zones * zones, CachedRule{});
-    CachedRule& entry = m_ruleCache[cached];
+    CachedRule& entry = m_ruleCache[static_cast<size_t>(m_zoneOf[i]) * m_zoneCount +
+                                    static_cast<size_t>(m_zoneOf[j])];
     if (!entry.known) {
-        entry.rule = ruleFor(from.zone, to.zone, entry.forAllRoutes);
+        entry.rule = ruleFor(from.zone, to.zone, entry.forAllRoutes, entry.bothZones);
         entry.known = true;
     }
     const bool forAllRoutes = entry.forAllRoutes;
     const FareRule* rule = entry.rule;
     const auto pair = [&] { return ruleKey(from.zone, to.zone); };
     // Both zones named outdo the zones passed through; those outdo a rule that leaves one open.
-    if (!m_containing.empty() && (!rule || pair() != rule->zonesKey)) {
-        if (const ContainsFare* containing = containsFor(i, j)) {
+    if (!m_containing.empty() && (!rule || !entry.bothZones)) {
+        if (const ContainsFare* containing = m_containsAt[i * m_n + j]) {
             if (containing->problem)
                 throw Refusal{*containing->problem};
             return containing->price;
@@ -981,7 +983,9 @@ void PatternImport::prepareContains()
             found = zones.insert(zone, static_cast<int>(zones.size()));
         m_zoneOf.push_back(*found);
     }
-    m_entered.assign(static_cast<size_t>(zones.size()), false);
+    m_zoneCount = static_cast<size_t>(zones.size());
+    m_entered.assign(m_zoneCount, false);
+    m_ruleCache.assign(m_zoneCount * m_zoneCount, CachedRule{});
     int unmatched = 0;
     int firstUnmatched = 0;
     for (const QByteArray& routeId : {m_route.id, QByteArray()}) {
@@ -1006,10 +1010,11 @@ void PatternImport::prepareContains()
     }
     // A fare whose zones the trip enters, but never as one ride, is worth a word
     // before any refusal for a pair without a fare.
+    m_containsAt.assign(m_n * m_n, nullptr);
     QSet<const ContainsFare*> used;
     for (size_t i = 0; i < m_n && !m_containing.empty(); ++i) {
         for (size_t j = i; j < m_n; ++j)
-            used << containsFor(i, j);
+            used << (m_containsAt[i * m_n + j] = containsFor(i, j));
     }
     for (size_t c = 0; c < m_containing.size(); ++c) {
         if (used.contains(m_containing[c].fare))
