@@ -466,12 +466,19 @@ QString routeTitle(const GtfsRouteInfo& info)
     return title;
 }
 
+int patternCount(const std::vector<GtfsRouteInfo>& routes)
+{
+    int patterns = 0;
+    for (const GtfsRouteInfo& info : routes)
+        patterns += static_cast<int>(info.patterns.size());
+    return patterns;
+}
+
 CommandResult listGtfs(const GtfsCatalog& catalog)
 {
     CommandResult r;
     r.messages = catalog.warnings();
     QString text;
-    int patterns = 0;
     for (const GtfsRouteInfo& info : catalog.routes()) {
         text += ToolText::tr("route %1: %2 trip pattern(s)\n")
                     .arg(routeTitle(info), QString::number(info.patterns.size()));
@@ -479,10 +486,10 @@ CommandResult listGtfs(const GtfsCatalog& catalog)
             text += ToolText::tr("  --trip %1  %2 stops, %3 → %4, %5 trip(s)\n")
                         .arg(p.firstTripId, QString::number(p.stops), p.firstStop, p.lastStop,
                              QString::number(p.trips));
-        patterns += static_cast<int>(info.patterns.size());
     }
     text += ToolText::tr("%1 route(s), %2 trip pattern(s)\n")
-                .arg(QString::number(catalog.routes().size()), QString::number(patterns));
+                .arg(QString::number(catalog.routes().size()),
+                     QString::number(patternCount(catalog.routes())));
     r.standardOutput = text.toUtf8();
     return r;
 }
@@ -553,9 +560,7 @@ CommandResult importAll(const GtfsCatalog& catalog, const QString& folder,
     int imported = 0;
     int most = 0;
     QString mostFile;
-    int total = 0;
-    for (const GtfsRouteInfo& info : routes)
-        total += static_cast<int>(info.patterns.size());
+    const int total = patternCount(routes);
     for (size_t ri = 0; ri < routes.size(); ++ri) {
         const GtfsRouteInfo& info = routes[ri];
         for (size_t p = 0; p < info.patterns.size(); ++p) {
