@@ -3,6 +3,7 @@
 // status, two fares for one pair of zones, missing fares, feeds without fares,
 // names without their platform, and warnings that a refusal keeps.
 #include "GtfsFixture.h"
+#include "ToolFiles.h"
 #include "tools/GtfsImport.h"
 #include "tools/Hy3Tool.h"
 
@@ -49,29 +50,24 @@ GtfsFiles lineFeed(int n, const std::function<int(int, int)>& fare)
     return f;
 }
 
-class GtfsRulesTest : public ::testing::Test
+class GtfsRulesTest : public ToolFiles
 {
 protected:
     QString feed(const GtfsFiles& files)
     {
-        const QString folder = m_dir.filePath(QStringLiteral("feed%1").arg(++m_feeds));
+        const QString folder = path(QStringLiteral("feed%1").arg(++m_feeds));
         EXPECT_TRUE(writeGtfsFolder(folder, files));
         return folder;
     }
     QString out()
     {
-        const QString folder = m_dir.filePath(QStringLiteral("out%1").arg(++m_outs));
+        const QString folder = path(QStringLiteral("out%1").arg(++m_outs));
         EXPECT_TRUE(QDir().mkpath(folder));
         return folder;
     }
     static QString file(const QString& folder, const QString& name)
     {
         return QDir(folder).filePath(name);
-    }
-    static QByteArray read(const QString& path)
-    {
-        QFile f(path);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
     // Each stop's ticket number and fares, as dump writes them.
     static std::string dumped(const QString& hy3)
@@ -86,15 +82,9 @@ protected:
         return runCommand(args);
     }
 
-    QTemporaryDir m_dir;
     int m_feeds = 0;
     int m_outs = 0;
 };
-
-std::string joined(const CommandResult& r)
-{
-    return r.messages.join(u'\n').toStdString();
-}
 
 } // namespace
 

@@ -34,6 +34,18 @@ ProcessRun run(const QStringList& args, const std::function<void(QProcess&)>& pr
     return r;
 }
 
+// Runs the tool in the locale lang, whatever the test's own locale variables say.
+std::function<void(QProcess&)> withLang(const char* lang)
+{
+    return [lang](QProcess& p) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANGUAGE"})
+            env.remove(QLatin1String(name));
+        env.insert(QStringLiteral("LANG"), QString::fromLatin1(lang));
+        p.setProcessEnvironment(env);
+    };
+}
+
 bool writeFile(const QString& path, const QByteArray& bytes)
 {
     QFile f(path);
@@ -275,16 +287,6 @@ TEST(Hy3Exe, MessagesSpeakTheLocalesLanguage)
     const QString bad = dir.filePath(QStringLiteral("bad.csv"));
     ASSERT_TRUE(writeFile(bad, "停留所名,整理券番号,1\n駅前,x,170\n本町,2,190\n"));
     const QString out = dir.filePath(QStringLiteral("out.hy3"));
-    auto withLang = [](const char* lang) {
-        return [lang](QProcess& p) {
-            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-            env.remove(QStringLiteral("LC_ALL"));
-            env.remove(QStringLiteral("LC_MESSAGES"));
-            env.remove(QStringLiteral("LANGUAGE"));
-            env.insert(QStringLiteral("LANG"), QString::fromLatin1(lang));
-            p.setProcessEnvironment(env);
-        };
-    };
     struct Case
     {
         const char* lang;
@@ -331,15 +333,8 @@ TEST(Hy3Exe, TicketPluginReasonsSpeakTheLocalesLanguage)
         {"C.UTF-8", "width: 'abc' is not a number", "'one' is no version number", "not found"},
     };
     for (const Case& c : cases) {
-        const ProcessRun r = run({QStringLiteral("check"), bad, wrongStart, missing},
-                                 [&c](QProcess& p) {
-                                     QProcessEnvironment env =
-                                         QProcessEnvironment::systemEnvironment();
-                                     for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANGUAGE"})
-                                         env.remove(QLatin1String(name));
-                                     env.insert(QStringLiteral("LANG"), QLatin1String(c.lang));
-                                     p.setProcessEnvironment(env);
-                                 });
+        const ProcessRun r =
+            run({QStringLiteral("check"), bad, wrongStart, missing}, withLang(c.lang));
         EXPECT_EQ(r.exitCode, 1) << c.lang;
         const QString err = QString::fromUtf8(r.err);
         for (const QString& line : {bad + QStringLiteral(":3: ") + QString::fromUtf8(c.number),
