@@ -53,15 +53,20 @@ bool ModuleSpeechEngine::loaded() const
     return m_state == State::Done;
 }
 
+void ModuleSpeechEngine::startLoadingLocked()
+{
+    if (m_state != State::Idle)
+        return;
+    m_state = State::Loading;
+    m_loader = std::thread([this] { load(); });
+}
+
 void ModuleSpeechEngine::prepare()
 {
     // Speech plays through the sound output: it gets ready meanwhile.
     m_audio.preload();
     const std::lock_guard lock(m_mutex);
-    if (m_state != State::Idle)
-        return;
-    m_state = State::Loading;
-    m_loader = std::thread([this] { load(); });
+    startLoadingLocked();
 }
 
 void ModuleSpeechEngine::load()
@@ -87,12 +92,7 @@ void ModuleSpeechEngine::load()
 SpeechEngine* ModuleSpeechEngine::engine()
 {
     std::unique_lock lock(m_mutex);
-    if (m_state == State::Idle) {
-        m_state = State::Loading;
-        lock.unlock();
-        load();
-        lock.lock();
-    }
+    startLoadingLocked();
     m_loaded.wait(lock, [this] { return m_state == State::Done; });
     return m_engine.get();
 }

@@ -54,8 +54,10 @@ private:
         Done
     };
     ModuleSpeechEngine(AudioBackend& audio, QString module);
-    // Waits for a load under way, or loads now; null when it failed.
+    // Waits for the load, begun now if it was not; null when it failed.
     SpeechEngine* engine();
+    // The load runs on m_loader, once; m_mutex held.
+    void startLoadingLocked();
     void load();
 
     AudioBackend& m_audio;
