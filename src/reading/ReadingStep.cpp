@@ -525,11 +525,13 @@ bool isKanjiWord(const QString& surface)
            std::all_of(ucs.begin(), ucs.end(), [](uint c) { return kana::isKanji(c); });
 }
 
-QString pronunciationOf(const Node& n)
+// None where the dictionary gives no pronunciation ("*" or no field); an
+// empty field is still a reading.
+std::optional<QString> pronunciationOf(const Node& n)
 {
-    return n.features.size() > kPronunciationField && n.features[kPronunciationField] != "*"
-               ? QString::fromUtf8(n.features[kPronunciationField])
-               : QString();
+    if (n.features.size() <= kPronunciationField || n.features[kPronunciationField] == "*")
+        return std::nullopt;
+    return QString::fromUtf8(n.features[kPronunciationField]);
 }
 
 // Where the IPA dictionary's reading of a word is wrong in announcements and
@@ -541,7 +543,7 @@ std::optional<std::pair<QString, QString>> correctedReading(const std::vector<No
     const Node* before = i > 0 ? &nodes[i - 1] : nullptr;
     const Node* twoBefore = i > 1 ? &nodes[i - 2] : nullptr;
     const Node* after = i + 1 < nodes.size() ? &nodes[i + 1] : nullptr;
-    const QString reading = pronunciationOf(n);
+    const QString reading = pronunciationOf(n).value_or(QString());
     // 八幡 of a shrine is Hachiman: 八幡神社, 八幡宮.
     if (n.surface == u"八幡" && after &&
         (after->surface.startsWith(u"神社") || after->surface.startsWith(u"宮")))
@@ -606,9 +608,8 @@ void ReadingStep::readWithMecab(const QString& chunk, std::vector<ReadingPart>& 
             part.kana = corrected->first;
             part.source = Source::Rule;
             part.why = corrected->second;
-        } else if (needsReading(n.surface) && n.features.size() > kPronunciationField &&
-                   n.features[kPronunciationField] != "*") {
-            part.kana = QString::fromUtf8(n.features[kPronunciationField]);
+        } else if (const auto said = needsReading(n.surface) ? pronunciationOf(n) : std::nullopt) {
+            part.kana = *said;
             part.source = Source::MeCab;
         }
         parts.push_back(std::move(part));
