@@ -57,15 +57,13 @@ WidgetBoard::WidgetBoard(QWidget& panel, QWidget& console, std::function<RouteFa
     for (size_t k = 0; k < m_cells.size(); ++k)
         m_cells[k] = panel.findChild<Q_Degit*>(QStringLiteral("Degit_%1").arg(k + 1));
     m_strip = panel.findChild<ChimeiCtl_B*>(QStringLiteral("ChimeiCtl"));
+    const auto tell = [this] {
+        if (m_changed)
+            m_changed();
+    };
     for (QAbstractButton* b : m_console.findChildren<QAbstractButton*>()) {
-        connect(b, &QAbstractButton::clicked, this, [this] {
-            if (m_changed)
-                m_changed();
-        });
-        connect(b, &QAbstractButton::toggled, this, [this] {
-            if (m_changed)
-                m_changed();
-        });
+        connect(b, &QAbstractButton::clicked, this, tell);
+        connect(b, &QAbstractButton::toggled, this, tell);
     }
 }
 
@@ -91,7 +89,7 @@ BoardState WidgetBoard::state() const
     s.row = facts.stopCount > 0 ? facts.stopIndex + 1 : 0;
     if (m_strip)
         s.stopName = m_strip->shownName();
-    s.fares.reserve(24);
+    s.fares.reserve(static_cast<qsizetype>(m_cells.size()));
     for (const Q_Degit* cell : m_cells)
         s.fares << (cell ? cell->shownText().trimmed() : QString());
     s.nightFare = checked(BoardButton::NightFare);

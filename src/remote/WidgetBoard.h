@@ -4,6 +4,7 @@
 // click runs, and a disabled button is never pressed.
 #pragma once
 
+#include "core/Constants.h"
 #include "remote/RemoteBoard.h"
 
 #include <QObject>
@@ -52,7 +53,7 @@ private:
 
     // Found once: the windows keep their controls for the whole run.
     std::array<QAbstractButton*, static_cast<size_t>(BoardButton::BacklightOn2) + 1> m_buttons{};
-    std::array<const Q_Degit*, 24> m_cells{};
+    std::array<const Q_Degit*, panel::kFareCells> m_cells{};
     const ChimeiCtl_B* m_strip = nullptr;
     QWidget& m_console;
     std::function<RouteFacts()> m_route;
