@@ -88,8 +88,6 @@ public:
 
     // The state last published.
     const BoardState& published() const { return m_published; }
-    // Something on the board may have changed: compare and publish, soon.
-    void noteChange();
     // Compares and publishes now.
     void publish();
 
@@ -98,6 +96,9 @@ signals:
     void changed(const QStringList& names, const BoardState& now);
 
 private:
+    // Something on the board may have changed: compare and publish, soon.
+    void noteChange();
+
     struct Pending
     {
         Request request;

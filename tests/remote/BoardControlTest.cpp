@@ -38,7 +38,7 @@ public:
     {
         message = std::move(h);
     }
-    void setChangeHandler(std::function<void()>) override {}
+    void setChangeHandler(std::function<void()> h) override { changed = std::move(h); }
 
     BoardState shown;
     std::set<BoardButton> disabled;
@@ -47,6 +47,7 @@ public:
     std::vector<BoardButton> presses;
     std::function<void(BoardButton)> onPress;
     std::function<void(const QString&)> message;
+    std::function<void()> changed;
     bool isBusy = false;
     bool modal = false;
 };
@@ -257,8 +258,9 @@ TEST(BoardControl, ChangesArePublishedOnceWithTheNamesThatChanged)
     board.shown.stopName = QStringLiteral("停留所1");
     control.submit({Kind::Forward}, r.done());
     ASSERT_TRUE(spinUntil([&] { return r.outcomes.size() == 1; }));
-    control.noteChange();
-    control.noteChange();
+    // Two changes told by the board before the loop runs again.
+    board.changed();
+    board.changed();
     spinUntil([] { return false; }, 100);
     ASSERT_EQ(published.size(), 1u);
     EXPECT_EQ(published[0], (QStringList{QStringLiteral("Row"), QStringLiteral("StopName")}));
