@@ -29,6 +29,15 @@ using remote::Outcome;
 using remote::Request;
 using Kind = remote::Request::Kind;
 
+// Runs the event loop until the outcome has come, for at most 5 s.
+void awaitOutcome(const std::optional<Outcome>& got)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!got && t.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
 class WidgetBoardTest : public ::testing::Test
 {
 protected:
@@ -43,10 +52,7 @@ protected:
     {
         std::optional<Outcome> got;
         control.submit(r, [&](const Outcome& o) { got = o; });
-        QElapsedTimer t;
-        t.start();
-        while (!got && t.elapsed() < 5000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        awaitOutcome(got);
         return got.value_or(Outcome{QStringLiteral("no reply"), {}});
     }
 
@@ -103,10 +109,7 @@ TEST_F(WidgetBoardTest, ARouteKeyedRemotelyIsTheRouteKeyedOnThePanel)
     EXPECT_EQ(app.data().RouteNo(), QStringLiteral("012"));
     EXPECT_EQ(s.stopCount, 3);
     // The step waited for the route setting, then ran: not refused, not lost.
-    QElapsedTimer t;
-    t.start();
-    while (!early && t.elapsed() < 5000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    awaitOutcome(early);
     ASSERT_TRUE(early && early->ok());
     s = board.state();
     EXPECT_EQ(s.row, 2);
