@@ -81,15 +81,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         QFile::remove(path);
         if (static_cast<qsizetype>(i) >= parts.size())
             continue;
+        const QByteArray& part = parts[static_cast<qsizetype>(i)];
         QFile f(path);
-        require(f.open(QIODevice::WriteOnly) && f.write(parts[static_cast<qsizetype>(i)]) ==
-                                                    parts[static_cast<qsizetype>(i)].size(),
+        require(f.open(QIODevice::WriteOnly) && f.write(part) == part.size(),
                 "cannot write the feed");
 
-        hy3::GtfsTable whole{QByteArrayView(parts[static_cast<qsizetype>(i)])};
+        hy3::GtfsTable whole{QByteArrayView(part)};
         const std::string expected = records(whole);
-        hy3::GtfsTable streamed(
-            std::make_unique<PieceStream>(parts[static_cast<qsizetype>(i)], 1 + (size % 7)));
+        hy3::GtfsTable streamed(std::make_unique<PieceStream>(part, 1 + (size % 7)));
         const std::string got = records(streamed);
         // A whole file that is not UTF-8 is refused at once; in pieces, where the reading
         // meets it or at an earlier error.
