@@ -70,17 +70,13 @@ protected:
     // Waits until every cell shows the fares of row (1-based), times factor.
     bool showsRow(int row, int factor, QString& why)
     {
+        const auto fare = [&](int k) {
+            return factor * route[static_cast<size_t>(row - 1)].fare(k);
+        };
         return waitUntil(
             [&] {
-                const QImage panel = x->grab(x->geometry(panelWindow));
-                for (int k = 1; k <= 24; ++k) {
-                    const int fare = factor * route[static_cast<size_t>(row - 1)].fare(k);
-                    if (litMask(panel.copy(cellRect(k)), kLit) != referenceMask(fare)) {
-                        why = QStringLiteral("cell %1 does not show %2").arg(k).arg(fare);
-                        return false;
-                    }
-                }
-                return true;
+                why = cellsDiffer(x->grab(x->geometry(panelWindow)), kLit, fare);
+                return why.isEmpty();
             },
             std::chrono::seconds(10));
     }

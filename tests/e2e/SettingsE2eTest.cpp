@@ -148,16 +148,9 @@ TEST_P(SettingsE2e, AStoredFileSetsThePanelsAndClosingWritesItBack)
     QString why;
     const bool shown = waitUntil(
         [&] {
-            const QImage panel = x->grab(QRect(kPanelAt, QSize(630, 240)));
-            for (int k = 1; k <= 24; ++k) {
-                const int fare = 2 * fares.fare(k);
-                if (litMask(panel.copy(cellRect(k)), argbFromColorref(kLitGreen)) !=
-                    referenceMask(fare)) {
-                    why = QStringLiteral("cell %1 does not show %2").arg(k).arg(fare);
-                    return false;
-                }
-            }
-            return true;
+            why = cellsDiffer(x->grab(QRect(kPanelAt, QSize(630, 240))),
+                              argbFromColorref(kLitGreen), [&](int k) { return 2 * fares.fare(k); });
+            return why.isEmpty();
         },
         std::chrono::seconds(12));
     EXPECT_TRUE(shown) << why.toStdString();
