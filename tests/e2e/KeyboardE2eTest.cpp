@@ -30,15 +30,6 @@ QImage lampMask()
                    argbFromColorref(cell.DegitForeColor()));
 }
 
-int litPixels(const QImage& image)
-{
-    int n = 0;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            n += image.pixel(x, y) == kLit;
-    return n;
-}
-
 class KeyboardE2e : public ::testing::TestWithParam<Desktop>
 {
 protected:
@@ -118,14 +109,8 @@ TEST_P(KeyboardE2e, ARouteKeyedStepsWithNightFareAndClearsFromTheKeyboard)
     EXPECT_TRUE(showsRow(1, 2, why)) << "back at night: " << why.toStdString();
 
     key(XK_Delete); // 表示消去
-    EXPECT_TRUE(waitUntil(
-        [&] {
-            for (int k = 1; k <= 24; ++k)
-                if (litPixels(cell(k)) > 0)
-                    return false;
-            return true;
-        },
-        std::chrono::seconds(5)))
+    EXPECT_TRUE(waitUntil([&] { return cellsBlank(x->grab(x->geometry(panelWindow)), kLit); },
+                          std::chrono::seconds(5)))
         << "display clear left lit segments";
     // Locked while clear: stepping's key does nothing.
     key(XK_KP_Add);

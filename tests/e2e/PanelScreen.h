@@ -71,4 +71,18 @@ inline QString cellsDiffer(const QImage& panel, QRgb lit, const std::function<in
     return QString();
 }
 
+// True when no pixel of any of the 24 fare cells of a main-panel screenshot is
+// the lit colour.
+inline bool cellsBlank(const QImage& panel, QRgb lit)
+{
+    for (int k = 1; k <= 24; ++k) {
+        const QImage cell = panel.copy(cellRect(k));
+        for (int y = 0; y < cell.height(); ++y)
+            for (int x = 0; x < cell.width(); ++x)
+                if (cell.pixel(x, y) == lit)
+                    return false;
+    }
+    return true;
+}
+
 } // namespace panelscreen

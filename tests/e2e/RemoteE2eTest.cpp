@@ -225,18 +225,7 @@ protected:
         return why->isEmpty();
     }
 
-    bool panelBlank()
-    {
-        const QImage screen = x->grab(QRect(0, 0, 630, 240));
-        for (int k = 1; k <= 24; ++k) {
-            const QImage cell = screen.copy(cellRect(k));
-            for (int yy = 0; yy < cell.height(); ++yy)
-                for (int xx = 0; xx < cell.width(); ++xx)
-                    if (cell.pixel(xx, yy) == lit)
-                        return false;
-        }
-        return true;
-    }
+    bool panelBlank() { return cellsBlank(x->grab(QRect(0, 0, 630, 240)), lit); }
 
     void expectPanel(const std::function<int(int)>& value)
     {
