@@ -20,16 +20,6 @@ const QString kPanelTitle = QStringLiteral("ミルテ - 型番:Vanta_000");
 const QString kCtlTitle = QStringLiteral("集中操作盤");
 const QRgb kLit = argbFromColorref(0x72D2F8);
 
-QImage lampMask()
-{
-    Q_Degit cell;
-    cell.setDegitSize(2);
-    cell.setDegitStyle(1);
-    cell.ResetDegit(true);
-    return litMask(cell.grab().toImage().convertToFormat(QImage::Format_RGB32),
-                   argbFromColorref(cell.DegitForeColor()));
-}
-
 class KeyboardE2e : public ::testing::TestWithParam<Desktop>
 {
 protected:
@@ -92,8 +82,9 @@ TEST_P(KeyboardE2e, ARouteKeyedStepsWithNightFareAndClearsFromTheKeyboard)
     key(XK_KP_1);
     key(XK_KP_Enter); // リセット
 
-    // The lamp test lights every segment of every cell.
-    const QImage lamp = lampMask();
+    // The lamp test lights every segment of every cell: a four-digit cell's
+    // lamp test shows "8888", as the value 8888 does.
+    const QImage lamp = referenceMask(8888);
     EXPECT_TRUE(waitUntil([&] { return litMask(cell(1), kLit) == lamp &&
                                        litMask(cell(24), kLit) == lamp; },
                           std::chrono::seconds(3)))
