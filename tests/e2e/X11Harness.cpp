@@ -422,16 +422,14 @@ QString ProgramUnderTest::copyExecutable(
     const std::function<void(const QString& folder)>& beforeStart)
 {
     const QString exe = m_dir.filePath(QStringLiteral(VANTA_EXE_NAME));
-    if (QFile::copy(QStringLiteral(VANTA_EXE), exe)) {
-        // The modules the program loads on its first sound and announcement lie
-        // beside it in the build tree.
-        const QDir built = QFileInfo(QStringLiteral(VANTA_EXE)).dir();
-        for (const QString& module :
-             built.entryList({QStringLiteral("libvanta_*.so")}, QDir::Files))
-            QFile::copy(built.filePath(module), m_dir.filePath(module));
-    }
-    if (!QFileInfo::exists(exe))
+    // The folder is fresh, so a failed copy leaves no executable behind.
+    if (!QFile::copy(QStringLiteral(VANTA_EXE), exe))
         return QString();
+    // The modules the program loads on its first sound and announcement lie
+    // beside it in the build tree.
+    const QDir built = QFileInfo(QStringLiteral(VANTA_EXE)).dir();
+    for (const QString& module : built.entryList({QStringLiteral("libvanta_*.so")}, QDir::Files))
+        QFile::copy(built.filePath(module), m_dir.filePath(module));
     if (beforeStart)
         beforeStart(m_dir.path());
     return exe;
