@@ -24,12 +24,12 @@
 
 namespace {
 
-using panelkeys::kCtlOrigin;
+using panelscreen::kCtlOrigin;
 using panelkeys::keyCentre;
 using panelkeys::pause;
 
 const QRect kCell1(124, 40, 76, 29); // Form1 stands at (0, 0)
-const QPoint kForward = kCtlOrigin + QPoint(182 + 23, 33 + 25);
+const QPoint kForward = kCtlOrigin + panelscreen::kForward;
 const QPoint kBack = kCtlOrigin + QPoint(138 + 21, 33 + 25);
 
 } // namespace

@@ -17,7 +17,7 @@
 
 namespace {
 
-using panelkeys::kCtlOrigin;
+using panelscreen::kCtlOrigin;
 using panelkeys::keyCentre;
 using panelkeys::pause;
 

@@ -22,7 +22,7 @@ namespace {
 QString g_executable = QStringLiteral("/usr/bin/Vanta_000");
 QString g_samples = QStringLiteral("/usr/share/Vanta_000/sample");
 
-const QPoint kCtlOrigin(1280 - 353, 1024 - 173);
+using panelscreen::kCtlOrigin;
 
 TEST(InstalledProgram, FindsTheSampleRoutesAndSavesIntoTheConfigurationFolder)
 {

@@ -4,13 +4,15 @@
 
 #include "core/Colour.h"
 
+#include "PanelScreen.h"
+
 #include <gtest/gtest.h>
 
 namespace {
 
 const QString kCtlTitle = QStringLiteral("集中操作盤");
 const QString kPanelTitle = QStringLiteral("ミルテ - 型番:Vanta_000");
-const QPoint kCtlOrigin(1280 - 353, 1024 - 173);
+using panelscreen::kCtlOrigin;
 constexpr int kLabelLefts[6] = {135, 217, 299, 381, 463, 545};
 constexpr int kLabelTops[4] = {18, 69, 120, 172};
 

@@ -16,6 +16,10 @@ namespace panelscreen {
 inline constexpr int kLefts[6] = {124, 206, 288, 370, 452, 534};
 inline constexpr int kTops[4] = {40, 91, 142, 194};
 
+// The operation panel's top-left corner on the 1280 x 1024 test screen, where
+// it first starts.
+inline const QPoint kCtlOrigin(1280 - 353, 1024 - 173);
+
 // Fare cell k (1..24) inside the main panel.
 inline QRect cellRect(int k)
 {

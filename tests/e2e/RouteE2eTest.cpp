@@ -20,7 +20,6 @@ namespace {
 using namespace panelscreen;
 
 const QString kCtlTitle = QStringLiteral("集中操作盤");
-const QPoint kCtlOrigin(1280 - 353, 1024 - 173);
 
 class RouteE2e : public ::testing::Test
 {
