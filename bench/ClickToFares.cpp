@@ -24,9 +24,10 @@
 
 namespace {
 
-using panelscreen::kCtlOrigin;
+using namespace std::chrono_literals;
+
 using panelkeys::keyCentre;
-using panelkeys::pause;
+using panelscreen::kCtlOrigin;
 
 const QRect kCell1(124, 40, 76, 29); // Form1 stands at (0, 0)
 const QPoint kForward = kCtlOrigin + panelscreen::kForward;
@@ -51,13 +52,13 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "the program did not start\n");
         return 1;
     }
-    pause(1000);
+    pause(1000ms);
     for (int key : {10, 7, 11, 1}) { // 系統 7, 区間 1
         x.click(keyCentre(key));
-        pause(150);
+        pause(150ms);
     }
     x.click(kCtlOrigin + QPoint(68, 160)); // リセット
-    pause(4500);                           // the lamp test and the first stop
+    pause(4500ms);                         // the lamp test and the first stop
 
     Display* dpy = XOpenDisplay(xvfb.display().toLocal8Bit().constData());
     if (!dpy)
@@ -90,7 +91,7 @@ int main(int argc, char** argv)
             return 1;
         }
         toFares.push_back(double(t.nsecsElapsed()) / 1e6);
-        pause(120);
+        pause(120ms);
     }
     XCloseDisplay(dpy);
     const bench::Spread s = bench::spreadOf(toFares);

@@ -17,9 +17,10 @@
 
 namespace {
 
-using panelscreen::kCtlOrigin;
+using namespace std::chrono_literals;
+
 using panelkeys::keyCentre;
-using panelkeys::pause;
+using panelscreen::kCtlOrigin;
 
 } // namespace
 
@@ -49,18 +50,18 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "the program did not start\n");
             return 1;
         }
-        pause(1000);
+        pause(1000ms);
         if (route != 0) {
             for (int key : {10, route, 11, 1}) {
                 x.click(keyCentre(key));
-                pause(150);
+                pause(150ms);
             }
             x.click(kCtlOrigin + QPoint(68, 160)); // リセット
-            pause(4500);                           // the lamp test and the first stop
+            pause(4500ms);                         // the lamp test and the first stop
         }
         const auto programBefore = bench::threadTimes(program.process().processId());
         const auto serverBefore = bench::threadTimes(xvfb.pid());
-        pause(seconds * 1000);
+        pause(std::chrono::seconds(seconds));
         const double programUse =
             bench::cpuSecondsSince(program.process().processId(), programBefore) / seconds * 100;
         const double serverUse = bench::cpuSecondsSince(xvfb.pid(), serverBefore) / seconds * 100;

@@ -1,13 +1,12 @@
 // Where the operation panel's keypad keys stand on the benchmarks' 1280 x 1024
-// screen (the panel at its first-start corner), and a pause that keeps the
-// event loop running; for benchmarks that press keys from outside.
+// screen (the panel at its first-start corner); for benchmarks that press keys
+// from outside.
 #pragma once
 
 #include "PanelScreen.h"
 #include "X11Harness.h"
 
 #include <QPoint>
-#include <chrono>
 
 namespace panelkeys {
 
@@ -15,11 +14,6 @@ namespace panelkeys {
 inline QPoint keyCentre(int key)
 {
     return panelscreen::kCtlOrigin + panelscreen::keyCentre(key);
-}
-
-inline void pause(int ms)
-{
-    waitUntil([] { return false; }, std::chrono::milliseconds(ms));
 }
 
 } // namespace panelkeys

@@ -12,6 +12,8 @@
 
 namespace {
 
+using namespace std::chrono_literals;
+
 const QString kCtlTitle = QStringLiteral("集中操作盤");
 const QString kOptionsTitle = QStringLiteral("オプション");
 const QString kDigitSettingsTitle = QStringLiteral("表示設定");
@@ -64,18 +66,14 @@ protected:
         const auto ctl = x->waitForWindow(kCtlTitle);
         ASSERT_TRUE(ctl);
         ctlWindow = *ctl;
-        pause(800); // placed again once framed
+        pause(800ms); // placed again once framed
         ctlOrigin = x->geometry(ctlWindow).topLeft();
     }
 
-    static void pause(int ms)
-    {
-        waitUntil([] { return false; }, std::chrono::milliseconds(ms));
-    }
     void press(QPoint p)
     {
         x->click(p);
-        pause(150);
+        pause(150ms);
     }
     void pressOnCtl(QPoint p) { press(ctlOrigin + p); }
     QImage strip() { return x->grab(kStrip); }
@@ -86,7 +84,7 @@ protected:
         QImage last = strip();
         waitUntil(
             [&] {
-                pause(300);
+                pause(300ms);
                 const QImage now = strip();
                 const bool same = now == last;
                 last = now;
@@ -117,7 +115,7 @@ TEST_P(OptionsE2e, SettingsOpensTheDialogModallyAndOkBringsTheStopBack)
     const QRgb unlit = argbFromColorref(0x969696);
     const bool fares = waitUntil(
         [&] {
-            pause(200);
+            pause(200ms);
             const QImage cell = x->grab(kFirstCell);
             bool litSeen = false, unlitSeen = false;
             for (int y = 0; y < cell.height(); ++y) {
@@ -142,7 +140,7 @@ TEST_P(OptionsE2e, SettingsOpensTheDialogModallyAndOkBringsTheStopBack)
     // Neither other window takes input while it is open.
     pressOnCtl(kDataForward);
     x->doubleClick(kFirstCell.center());
-    pause(700);
+    pause(700ms);
     EXPECT_FALSE(x->windowExists(kDigitSettingsTitle)) << "the display took a double click";
     EXPECT_EQ(strip(), firstStop) << "the operation panel stepped the route";
     EXPECT_TRUE(x->windowExists(kOptionsTitle));
@@ -190,7 +188,7 @@ TEST_P(OptionsE2e, TheDialogCannotBeMinimisedAwayAndItsCloseActsAsOk)
                     .contains(QStringLiteral("_NET_WM_STATE_SKIP_TASKBAR")));
 
     x->requestMinimise(*dialog);
-    pause(300);
+    pause(300ms);
     EXPECT_TRUE(waitUntil([&] { return x->isViewable(*dialog); }, std::chrono::seconds(3)))
         << "the dialog stayed minimised";
 

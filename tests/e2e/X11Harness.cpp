@@ -516,3 +516,8 @@ bool waitUntil(const std::function<bool()>& predicate, std::chrono::milliseconds
         QThread::msleep(20);
     }
 }
+
+void pause(std::chrono::milliseconds duration)
+{
+    waitUntil([] { return false; }, duration);
+}

@@ -181,3 +181,6 @@ private:
 
 // Polls until predicate holds or timeout passes, handling Qt events meanwhile.
 bool waitUntil(const std::function<bool()>& predicate, std::chrono::milliseconds timeout);
+
+// Lets duration pass, handling Qt events meanwhile.
+void pause(std::chrono::milliseconds duration);
