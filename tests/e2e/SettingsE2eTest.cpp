@@ -78,13 +78,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(data.isValid());
-        std::vector<StopRecord> route;
-        for (int r = 1; r <= 2; ++r) {
-            StopRecord s = stop(QStringLiteral("停留所%1").arg(r), static_cast<int16_t>(r));
-            for (int k = 1; k <= 24; ++k)
-                s.Fare[static_cast<size_t>(k - 1)] = static_cast<int16_t>(100 * r + 10 * k);
-            route.push_back(s);
-        }
+        const std::vector<StopRecord> route = distinctFareRoute(2);
         ASSERT_TRUE(writeBytes(data.filePath(QStringLiteral("7.hy3")), writeFareFile(route)));
         fares = route.front();
 

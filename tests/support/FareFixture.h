@@ -34,12 +34,12 @@ inline std::vector<StopRecord> numberedRoute(int n)
     return out;
 }
 
-// Three records "停留所1".."停留所3" with ticket number i whose fares differ in
-// every cell: Fare(k) = 100 * i + 10 * k.
-inline std::vector<StopRecord> distinctFareRoute()
+// count records "停留所1".."停留所<count>" with ticket number i whose fares
+// differ in every cell: Fare(k) = 100 * i + 10 * k.
+inline std::vector<StopRecord> distinctFareRoute(int count = 3)
 {
     std::vector<StopRecord> out;
-    for (int i = 1; i <= 3; ++i) {
+    for (int i = 1; i <= count; ++i) {
         StopRecord r = stop(QStringLiteral("停留所%1").arg(i), static_cast<int16_t>(i));
         for (int k = 1; k <= 24; ++k)
             r.Fare[static_cast<size_t>(k - 1)] = static_cast<int16_t>(100 * i + 10 * k);
