@@ -74,7 +74,7 @@ void BacklightButtons::Option4_Click(int16_t index)
         const backlight::PanelSource source = backlight::panelSourceFor(m_options, index);
         switch (source.kind) {
         case backlight::PanelSource::BuiltIn:
-            m_face.setPicture(m_face.builtInPicture(index));
+            m_face.showBuiltInPicture(index);
             break;
         case backlight::PanelSource::UserFile: {
             panelimage::Result loaded = panelimage::loadPanelImage(source.path);

@@ -19,7 +19,7 @@ class PanelFace
 {
 public:
     virtual ~PanelFace() = default;
-    virtual QImage builtInPicture(int index) const = 0; // imgRes(index), 0..2
+    virtual void showBuiltInPicture(int index) = 0; // imgRes(index), 0..2
     virtual void setPicture(const QImage& picture) = 0;
     virtual void setLabelColour(uint32_t colour) = 0; // lblSeiriNum(1..24), 0x00BBGGRR
 };

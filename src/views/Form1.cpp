@@ -123,14 +123,33 @@ std::array<Q_Degit*, panel::kFareCells> Form1::fareCells() const
 
 void Form1::setPicture(const QImage& picture)
 {
+    m_builtInShown.reset();
     m_picture = picture;
     update();
 }
 
+void Form1::showBuiltInPicture(int index)
+{
+    m_builtInShown = index;
+    update();
+}
+
+const QImage& Form1::picture() const
+{
+    if (m_builtInShown) {
+        m_picture = imgRes(*m_builtInShown);
+        m_builtInShown.reset();
+    }
+    return m_picture;
+}
+
 void Form1::takeBuiltInPicture() const
 {
-    if (m_builtInDrawn.valid())
-        m_imgRes[0] = m_builtInDrawn.get();
+    if (!m_builtInDrawn.valid())
+        return;
+    m_imgRes[0] = m_builtInDrawn.get();
+    if (m_builtInsHeld)
+        m_imgRes[1] = m_imgRes[2] = m_imgRes[0];
 }
 
 const QImage& Form1::imgRes(int index) const
@@ -141,10 +160,10 @@ const QImage& Form1::imgRes(int index) const
 
 void Form1::useBuiltInPictures()
 {
-    takeBuiltInPicture();
-    setPicture(m_imgRes[0]);
-    m_imgRes[1] = m_imgRes[0];
-    m_imgRes[2] = m_imgRes[0];
+    m_builtInsHeld = true;
+    if (!m_builtInDrawn.valid())
+        m_imgRes[1] = m_imgRes[2] = m_imgRes[0];
+    showBuiltInPicture(0);
 }
 
 std::array<QLabel*, panel::kFareCells> Form1::ticketLabels() const
@@ -305,8 +324,8 @@ void Form1::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.fillRect(rect(), QColor(128, 128, 128));
-    if (!m_picture.isNull())
-        p.drawImage(0, 0, m_picture);
+    if (const QImage& shown = picture(); !shown.isNull())
+        p.drawImage(0, 0, shown);
     if (!m_painted) {
         m_painted = true;
         emit firstFramePainted();

@@ -20,6 +20,8 @@
 #include <QWidget>
 #include <array>
 #include <future>
+#include <optional>
+#include <optional>
 
 class ChimeiCtl_B;
 class Clock;
@@ -53,7 +55,7 @@ public:
     const QImage& imgRes(int index) const;
     // The model defaults: the built-in picture shown and held for every state.
     void useBuiltInPictures();
-    const QImage& picture() const { return m_picture; }
+    const QImage& picture() const;
 
     // Cells 1..24: style 1, then blank.
     void InitDegitStyle();
@@ -75,7 +77,7 @@ public:
     void startClockTimerIfVisible() override;
 
     // PanelFace; setLabelColour is DisplayOptions' too.
-    QImage builtInPicture(int index) const override { return imgRes(index); }
+    void showBuiltInPicture(int index) override;
     // The window's picture, drawn from the top-left corner at its own size over grey.
     void setPicture(const QImage& picture) override;
     void setLabelColour(uint32_t colour) override;
@@ -114,11 +116,14 @@ private:
     std::array<Q_Degit*, 2> m_timeDegit{};
     std::array<QLabel*, panel::kCellSlots> m_lblSeiriNum{};
     // The built-in picture is drawn on a thread of its own while the windows
-    // are built, and taken into holder 0 where first needed.
+    // are built and shown, and taken into holder 0 where first needed: for a
+    // holder shown, at the first paint.
     void takeBuiltInPicture() const;
     mutable std::future<QImage> m_builtInDrawn;
     mutable std::array<QImage, backlight::kStates> m_imgRes;
-    QImage m_picture;
+    bool m_builtInsHeld = false; // holders 1 and 2 hold holder 0's picture
+    mutable std::optional<int> m_builtInShown; // the holder shown, not yet taken
+    mutable QImage m_picture;
     ChimeiCtl_B* m_stopNameCtl = nullptr;
     QTimer* m_timer1 = nullptr;
     QPoint m_dragOffset;

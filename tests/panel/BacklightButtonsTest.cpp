@@ -20,7 +20,7 @@ using namespace picturefiles;
 class RecordingFace final : public PanelFace
 {
 public:
-    QImage builtInPicture(int index) const override { return builtIn.at(size_t(index)); }
+    void showBuiltInPicture(int index) override { setPicture(builtIn.at(size_t(index))); }
     void setPicture(const QImage& p) override
     {
         picture = p;
