@@ -15,6 +15,7 @@
 #include "views/frmCtl.h"
 
 #include <QApplication>
+#include <QDBusConnection>
 #include <QFont>
 #include <QTranslator>
 #include <fontconfig/fontconfig.h>
@@ -107,6 +108,12 @@ int main(int argc, char** argv)
     for (const HeldMessage& m : held)
         qt_message_output(m.type, QMessageLogContext(m.file, m.line, m.function, m.category),
                           m.text);
+    // The session bus connects on a thread of its own while the windows are
+    // made: the accessibility bridge, which the first window title or
+    // accessible name starts, and the remote interface would otherwise wait
+    // for it here.
+    const std::future<void> sessionBus =
+        std::async(std::launch::async, [] { (void)QDBusConnection::sessionBus(); });
     // The screen faces the panels are designed in, mapped to Debian's IPA faces.
     QFont::insertSubstitution(screenface::gothic(), QStringLiteral("IPAGothic"));
     QFont::insertSubstitution(screenface::mincho(), QStringLiteral("IPAMincho"));

@@ -11,6 +11,8 @@
 
 namespace {
 
+const QString kCaption = QStringLiteral("バックライト");
+
 struct ButtonLook
 {
     const char* caption;
@@ -25,12 +27,14 @@ const ButtonLook kLooks[backlight::kStates] = {
 } // namespace
 
 BacklightButtons::BacklightButtons(const OptionModel& options, Prompter& prompter, PanelFace& face,
-                                   QWidget* parent)
-    : QGroupBox(QStringLiteral("バックライト"), parent), m_options(options), m_prompter(prompter),
-      m_face(face)
+                                   QWidget* parent, bool captionHeld)
+    : QGroupBox(parent), m_options(options), m_prompter(prompter), m_face(face),
+      m_captionHeld(captionHeld)
 {
     setObjectName(QStringLiteral("Frame2"));
-    setAccessibleName(title());
+    setAccessibleName(kCaption);
+    if (!captionHeld)
+        setTitle(kCaption);
     setFixedSize(kWidth, kHeight);
     // The operation panel is black: the frame's caption in white.
     setPaletteColour(this, QPalette::WindowText, Qt::white);
@@ -55,6 +59,14 @@ BacklightButtons::BacklightButtons(const OptionModel& options, Prompter& prompte
         m_option4[static_cast<size_t>(i)] = b;
     }
     m_option4[0]->setChecked(true);
+}
+
+void BacklightButtons::releaseCaption()
+{
+    if (!m_captionHeld)
+        return;
+    m_captionHeld = false;
+    setTitle(kCaption);
 }
 
 int BacklightButtons::selected() const

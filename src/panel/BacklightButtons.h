@@ -31,9 +31,12 @@ public:
     static constexpr int kWidth = 113;
     static constexpr int kHeight = 48;
 
-    // OFF is selected at start. The options are read at each switch.
+    // OFF is selected at start. The options are read at each switch. A held
+    // caption is laid out only at releaseCaption(): laying it out loads its
+    // font, which the display's first frame must not wait for.
     BacklightButtons(const OptionModel& options, Prompter& prompter, PanelFace& face,
-                     QWidget* parent = nullptr);
+                     QWidget* parent = nullptr, bool captionHeld = false);
+    void releaseCaption();
 
     QPushButton* Option4(int index) const { return m_option4.at(static_cast<size_t>(index)); }
     // The selected button's index, or -1 when none is.
@@ -49,5 +52,6 @@ private:
     const OptionModel& m_options;
     Prompter& m_prompter;
     PanelFace& m_face;
+    bool m_captionHeld;
     std::array<QPushButton*, 3> m_option4{};
 };

@@ -69,7 +69,10 @@ void Application::start()
     // The display's first frame comes first: the operation panel, shown now,
     // paints once the panel has painted (or after half a second at the latest).
     m_ctl.setUpdatesEnabled(false);
-    const auto paintCtl = [this] { m_ctl.setUpdatesEnabled(true); };
+    const auto paintCtl = [this] {
+        m_ctl.releaseCaptions();
+        m_ctl.setUpdatesEnabled(true);
+    };
     QObject::connect(&m_form1, &Form1::firstFramePainted, &m_ctl, paintCtl,
                      Qt::SingleShotConnection);
     // Speech loads in the background once the display shows, not at the first 送り.

@@ -31,7 +31,8 @@ QPushButton* button(QWidget* parent, const char* name, const QString& caption, c
 }
 } // namespace
 
-TapeGroup::TapeGroup(QWidget* frmCtl) : QGroupBox(frmCtl)
+TapeGroup::TapeGroup(QWidget* frmCtl, bool captionHeld)
+    : QGroupBox(frmCtl), m_captionHeld(captionHeld)
 {
     setObjectName(QStringLiteral("grpQ_Tape"));
     setGeometry(139, 84, 86, 85);
@@ -68,8 +69,18 @@ void TapeGroup::setGroupEnabled(bool enabled)
 
 void TapeGroup::setGroupCaption(const QString& caption)
 {
-    setTitle(caption);
+    m_caption = caption;
+    if (!m_captionHeld)
+        setTitle(caption);
     setAccessibleName(caption);
+}
+
+void TapeGroup::releaseCaption()
+{
+    if (!m_captionHeld)
+        return;
+    m_captionHeld = false;
+    setTitle(m_caption);
 }
 
 void TapeGroup::setButtonsEnabled(bool enabled)

@@ -16,7 +16,10 @@ class TapeGroup final : public QGroupBox, public TapePanel
     Q_OBJECT
 public:
     // Creates the group at its place on frmCtl, disabled, captioned "音合使用不可".
-    explicit TapeGroup(QWidget* frmCtl);
+    // A held caption is laid out only at releaseCaption() (its font loads then);
+    // the accessible name follows each caption at once.
+    explicit TapeGroup(QWidget* frmCtl, bool captionHeld = false);
+    void releaseCaption();
 
     void bind(mdlQ_Tape& tape);
 
@@ -34,6 +37,8 @@ public:
                     const std::function<void(const VoiceSettings&)>& test) override;
 
 private:
+    bool m_captionHeld;
+    QString m_caption;
     QPushButton* m_back;
     QPushButton* m_next;
     QPushButton* m_stop;

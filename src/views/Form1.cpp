@@ -13,12 +13,16 @@
 #include "widgets/Q_Degit.h"
 
 #include <QLabel>
+#include <QFontMetricsF>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QTimer>
 #include <QWindow>
 
 namespace {
+constexpr qreal kLabelPoints = 17.25;
+
 QFont labelFont(qreal points, bool bold)
 {
     QFont f(ticket::labelFontName());
@@ -34,9 +38,14 @@ Form1::Form1(Clock& clock, Prompter& prompter, QWidget* parent)
     // At the device pixel ratio of the screen the panel opens on, so that its
     // texts stay sharp. Begun first: the fonts it loads are the longest wait
     // of the start, and the faces, sizes and glyphs it needs go with its
-    // thread instead of staying loaded.
-    m_builtInDrawn =
-        std::async(std::launch::async, panelpicture::builtIn, devicePixelRatioF());
+    // thread instead of staying loaded. The ticket labels' fallback faces are
+    // looked up there too: that list is kept for every thread, and the first
+    // frame's labels would otherwise look it up on this one.
+    m_builtInDrawn = std::async(std::launch::async, [dpr = devicePixelRatioF()] {
+        QImage picture = panelpicture::builtIn(dpr);
+        (void)QFontMetricsF(labelFont(kLabelPoints, false)).height();
+        return picture;
+    });
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Form2"));
     setWindowIcon(panelpicture::windowIcon());
@@ -78,7 +87,7 @@ Form1::Form1(Clock& clock, Prompter& prompter, QWidget* parent)
         // label 1's smaller words sit where their own top puts them.
         label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
         label->setAttribute(Qt::WA_TranslucentBackground);
-        label->setFont(labelFont(17.25, false));
+        label->setFont(labelFont(kLabelPoints, false));
         // White through the palette, which the backlight colours then replace; a
         // style sheet colour would win over them on screen.
         setPaletteColour(label, QPalette::WindowText, Qt::white);
@@ -320,12 +329,23 @@ void Form1::Timer1_Timer()
     TimeDegit(1)->setValue(now.mid(3, 2).toInt());
 }
 
-void Form1::paintEvent(QPaintEvent*)
+void Form1::paintEvent(QPaintEvent* event)
 {
     QPainter p(this);
-    p.fillRect(rect(), QColor(128, 128, 128));
-    if (const QImage& shown = picture(); !shown.isNull())
-        p.drawImage(0, 0, shown);
+    const QImage& shown = picture();
+    const bool covered =
+        !shown.isNull() && !shown.hasAlphaChannel() &&
+        QRectF(QPointF(0, 0), shown.deviceIndependentSize()).contains(QRectF(rect()));
+    // One rectangle of the region at a time: the region is not a rectangle
+    // (the round corners, the opaque cells), and through such a clip Qt blends
+    // span by span on its thread pool, where a rectangle gets a plain copy.
+    for (const QRect& r : event->region()) {
+        p.setClipRect(r);
+        if (!covered)
+            p.fillRect(r, QColor(128, 128, 128));
+        if (!shown.isNull())
+            p.drawImage(0, 0, shown);
+    }
     if (!m_painted) {
         m_painted = true;
         emit firstFramePainted();

@@ -43,8 +43,8 @@ frmCtl::frmCtl(const Services& s, QWidget* parent)
                         QStringLiteral("バージョン"), {289, 149, 56, 21})),
       m_sliders(placed(new ScrollSliders(*s.panel.ChimeiCtl(), this), {230, 52})),
       m_routeControls(new RouteControls(this, m_sliders)),
-      m_backlight(placed(new BacklightButtons(s.options, s.prompter, s.panel, this), {231, 4})),
-      m_tapeGroup(new TapeGroup(this)), m_preview(new TicketPreviewPane(*this, s.companion)),
+      m_backlight(placed(new BacklightButtons(s.options, s.prompter, s.panel, this, true), {231, 4})),
+      m_tapeGroup(new TapeGroup(this, true)), m_preview(new TicketPreviewPane(*this, s.companion)),
       m_tape({s.options, s.sound, s.companion, *m_tapeGroup, *this}, s.createSpeech, s.voiceFolder),
       m_route({s.data, s.options, s.sound, s.clock, s.prompter, s.panel, *m_routeControls, m_tape,
                *m_preview, s.panel})
@@ -68,6 +68,12 @@ frmCtl::frmCtl(const Services& s, QWidget* parent)
 }
 
 frmCtl::~frmCtl() = default;
+
+void frmCtl::releaseCaptions()
+{
+    m_backlight->releaseCaption();
+    m_tapeGroup->releaseCaption();
+}
 
 void frmCtl::Command2_Click(int index)
 {

@@ -63,6 +63,11 @@ public:
     mdlQ_Tape& tape() { return m_tape; }
     RouteOperation& route() { return m_route; }
 
+    // The frames' captions are laid out here, not when the frames are made:
+    // their font loads then, and the display's first frame must not wait for
+    // it. The shell releases them when this panel may paint.
+    void releaseCaptions();
+
     // Asked on every close request; returning false cancels the close.
     void setCloseHandler(std::function<bool()> handler) { m_closeHandler = std::move(handler); }
 

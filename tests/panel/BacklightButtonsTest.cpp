@@ -87,6 +87,15 @@ TEST_F(BacklightButtonsTest, FrameAndButtonsAsOnThePanel)
     EXPECT_EQ(frame.selected(), 0);
 }
 
+TEST_F(BacklightButtonsTest, AHeldCaptionIsNamedAtOnceAndLaidOutAtRelease)
+{
+    BacklightButtons held{options, prompter, face, nullptr, true};
+    EXPECT_TRUE(held.title().isEmpty());
+    EXPECT_EQ(held.accessibleName(), QStringLiteral("バックライト"));
+    held.releaseCaption();
+    EXPECT_EQ(held.title(), QStringLiteral("バックライト"));
+}
+
 TEST_F(BacklightButtonsTest, ClickSelectsTheStateAndSwitchesToIt)
 {
     frame.Option4(2)->click();

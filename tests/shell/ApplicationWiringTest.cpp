@@ -56,6 +56,11 @@ protected:
         EXPECT_NE(w, nullptr) << name.toStdString();
         return w;
     }
+    // The operation panel paints, captions and all, once the display has painted.
+    static bool waitForPanelPaint(Application& a)
+    {
+        return QTest::qWaitFor([&a] { return a.ctl().updatesEnabled(); }, 2000);
+    }
     Q_Degit* cell(int k) { return in<Q_Degit>(app.form1(), QStringLiteral("Degit_%1").arg(k)); }
     QLabel* label(int k)
     {
@@ -486,10 +491,27 @@ TEST_F(WiringTest, TicketPreviewOpensOnThePanelAndTheRestoredPluginFillsIt)
     EXPECT_EQ(app.ctl().frameGeometry().width(), 359);
 }
 
+TEST_F(WiringTest, FrameCaptionsAreLaidOutWhenTheOperationPanelMayPaint)
+{
+    // No events have run since the fixture's start: the display has not painted.
+    auto* backlight = in<QGroupBox>(app.ctl(), QStringLiteral("Frame2"));
+    auto* tape = in<QGroupBox>(app.ctl(), QStringLiteral("grpQ_Tape"));
+    EXPECT_FALSE(app.ctl().updatesEnabled());
+    EXPECT_TRUE(backlight->title().isEmpty());
+    EXPECT_TRUE(tape->title().isEmpty());
+    EXPECT_EQ(backlight->accessibleName(), QStringLiteral("バックライト")) << "named at once";
+    EXPECT_EQ(tape->accessibleName(), QStringLiteral("音合使用可")) << "the load's caption";
+
+    ASSERT_TRUE(waitForPanelPaint(app));
+    EXPECT_EQ(backlight->title(), QStringLiteral("バックライト"));
+    EXPECT_EQ(tape->title(), QStringLiteral("音合使用可")) << "the latest caption while held";
+}
+
 TEST_F(WiringTest, TapeSpeaksItsEntriesAndStepsTheFareDisplay)
 {
     QGroupBox* group = in<QGroupBox>(app.ctl(), QStringLiteral("grpQ_Tape"));
     ASSERT_NE(speech, nullptr) << "the engine is made at the operation panel's load";
+    ASSERT_TRUE(waitForPanelPaint(app));
     EXPECT_TRUE(group->isEnabled());
     EXPECT_EQ(group->title(), QStringLiteral("音合使用可"));
     EXPECT_FALSE(button(QStringLiteral("cmdTapeNext"))->isEnabled());
@@ -540,6 +562,7 @@ TEST_F(WiringTest, WithoutAnEngineTheTapeStaysOffAndTheRouteStillLoads)
     Application bare{{clock, prompter, os, sound, [] {}, {}}};
     bare.start();
     QGroupBox* group = in<QGroupBox>(bare.ctl(), QStringLiteral("grpQ_Tape"));
+    ASSERT_TRUE(waitForPanelPaint(bare));
     EXPECT_FALSE(group->isEnabled());
     EXPECT_EQ(group->title(), QStringLiteral("音合使用不可"));
 

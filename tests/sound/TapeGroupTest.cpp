@@ -124,6 +124,19 @@ TEST_F(TapeGroupTest, StandsAtItsPlaceDisabledAndCaptioned)
     EXPECT_GT(yellow, 20);
 }
 
+TEST(TapeGroupCaption, AHeldCaptionIsNamedAtOnceAndLaidOutAtRelease)
+{
+    QWidget panel;
+    TapeGroup group(&panel, true);
+    group.setGroupCaption(QStringLiteral("音合使用可"));
+    EXPECT_TRUE(group.title().isEmpty());
+    EXPECT_EQ(group.accessibleName(), QStringLiteral("音合使用可"));
+    group.releaseCaption();
+    EXPECT_EQ(group.title(), QStringLiteral("音合使用可")) << "the latest one";
+    group.setGroupCaption(QStringLiteral("音合使用不可"));
+    EXPECT_EQ(group.title(), QStringLiteral("音合使用不可")) << "at once after release";
+}
+
 TEST_F(TapeGroupTest, ButtonsReachTheTape)
 {
     tape.InitTape();
