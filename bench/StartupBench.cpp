@@ -6,6 +6,9 @@
 // all alike; printed are medians, 10th-90th percentile spreads and ratios.
 // Peak memory is read twice: as the first frame shows, and half a second
 // later, when Vanta_000 has also loaded speech and sound in the background.
+// Run under dbus-run-session: on a desktop every Qt program's first window
+// connects to the session bus (the accessibility bridge), and without one
+// libdbus tries to start a bus instead, which is not what a user meets.
 #include "BenchStats.h"
 #include "X11Harness.h"
 
@@ -61,6 +64,10 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 30;
+    if (qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS")) {
+        std::fprintf(stderr, "no session bus: run under dbus-run-session\n");
+        return 1;
+    }
     XvfbServer xvfb;
     if (!xvfb.ok()) {
         std::fprintf(stderr, "Xvfb did not start\n");
