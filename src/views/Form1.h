@@ -21,7 +21,6 @@
 #include <array>
 #include <future>
 #include <optional>
-#include <optional>
 
 class ChimeiCtl_B;
 class Clock;
