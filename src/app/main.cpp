@@ -25,6 +25,7 @@
 #include <algorithm>
 #include <future>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -144,6 +145,8 @@ int main(int argc, char** argv)
          settingsFilePath()});
     shownPrompter.setParent(&program.ctl());
     program.start();
-    const RemoteHook remote(program, prompter);
+    // Other programs reach the board once the display shows.
+    std::optional<RemoteHook> remote;
+    program.afterFirstFrame([&] { remote.emplace(program, prompter); });
     return app.exec();
 }

@@ -19,6 +19,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTimer>
+#include <utility>
 
 Application::Application(const Platform& platform)
     : m_platform(platform), m_sound(platform.audio, platform.clock), m_options(platform.clock),
@@ -67,19 +68,16 @@ void Application::start()
     SetModelDefaults();       // 2
     // 3: the options window already exists.
     // The display's first frame comes first: the operation panel, shown now,
-    // paints once the panel has painted (or after half a second at the latest).
+    // paints once the panel has painted.
     m_ctl.setUpdatesEnabled(false);
-    const auto paintCtl = [this] {
+    afterFirstFrame([this] {
         m_ctl.releaseCaptions();
         m_ctl.setUpdatesEnabled(true);
-    };
-    QObject::connect(&m_form1, &Form1::firstFramePainted, &m_ctl, paintCtl,
-                     Qt::SingleShotConnection);
+    });
     // Speech loads in the background once the display shows, not at the first 送り.
     QObject::connect(
         &m_form1, &Form1::firstFramePainted, &m_ctl, [this] { m_ctl.tape().prepareSpeech(); },
         static_cast<Qt::ConnectionType>(Qt::SingleShotConnection | Qt::QueuedConnection));
-    QTimer::singleShot(500, &m_ctl, paintCtl);
     m_ctl.show();               // 4
     m_ctl.raise();              // 5
     m_form1.move(0, 0);         // 6
@@ -91,6 +89,21 @@ void Application::start()
     // Stored positions from another screen layout or scale must not leave a window out of reach.
     desktopwindow::keepReachable(m_form1);
     desktopwindow::keepReachable(m_ctl);
+}
+
+void Application::afterFirstFrame(std::function<void()> work)
+{
+    // Queued: a slot run inside the frame's paint would hold back the rest of
+    // the frame and its flush to the screen.
+    auto pending = std::make_shared<std::function<void()>>(std::move(work));
+    const auto once = [pending] {
+        if (const std::function<void()> run = std::exchange(*pending, nullptr))
+            run();
+    };
+    QObject::connect(&m_form1, &Form1::firstFramePainted, &m_ctl, once,
+                     static_cast<Qt::ConnectionType>(Qt::SingleShotConnection |
+                                                     Qt::QueuedConnection));
+    QTimer::singleShot(500, &m_ctl, once);
 }
 
 void Application::placeCtlAtBottomRight()

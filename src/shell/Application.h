@@ -76,6 +76,11 @@ public:
 
     // Start-up: every step in its order; Form1 becomes visible at the end.
     void start();
+    // Runs work once, from the event loop, after the display's first frame
+    // has reached the screen, or half a second after this call at the latest
+    // (a display that is never exposed paints no frame). For what the first
+    // frame need not wait for.
+    void afterFirstFrame(std::function<void()> work);
 
     Form1& form1() { return m_form1; }
     frmCtl& ctl() { return m_ctl; }

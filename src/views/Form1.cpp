@@ -17,8 +17,10 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QShowEvent>
 #include <QTimer>
 #include <QWindow>
+#include <utility>
 
 namespace {
 constexpr qreal kLabelPoints = 17.25;
@@ -349,6 +351,33 @@ void Form1::paintEvent(QPaintEvent* event)
     if (!m_painted) {
         m_painted = true;
         emit firstFramePainted();
+    }
+}
+
+void Form1::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (std::exchange(m_labelTextPrepared, true))
+        return;
+    // The window server asks for the first frame a moment after the show.
+    // The labels load their face and glyphs on this thread at their first
+    // paint; loaded in that moment instead, the frame does not wait for them.
+    QTimer::singleShot(0, this, [this] {
+        if (!m_painted)
+            prepareLabelText();
+    });
+}
+
+void Form1::prepareLabelText() const
+{
+    // Opaque like the window's backing store, so the same glyph cache serves.
+    QImage scratch(54, 21, QImage::Format_RGB32);
+    QPainter p(&scratch);
+    for (const QLabel* label : ticketLabels()) {
+        if (label->text().isEmpty() || !label->isVisibleTo(this))
+            continue;
+        p.setFont(label->font());
+        p.drawText(scratch.rect(), static_cast<int>(label->alignment()), label->text());
     }
 }
 

@@ -101,6 +101,7 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -108,6 +109,8 @@ protected:
 private:
     // lblSeiriNum(1..24), the labels the captions and colours reach.
     std::array<QLabel*, panel::kFareCells> ticketLabels() const;
+    // Draws the labels' texts off screen, which loads their face and glyphs.
+    void prepareLabelText() const;
 
     Clock& m_clock;
     Prompter& m_prompter;
@@ -128,6 +131,7 @@ private:
     QPoint m_dragOffset;
     bool m_draggingByHand = false;
     bool m_painted = false;
+    bool m_labelTextPrepared = false;
 };
 
 // The region of a w x h window whose corners a 2 x 2 ellipse cuts.

@@ -507,6 +507,27 @@ TEST_F(WiringTest, FrameCaptionsAreLaidOutWhenTheOperationPanelMayPaint)
     EXPECT_EQ(tape->title(), QStringLiteral("音合使用可")) << "the latest caption while held";
 }
 
+TEST_F(WiringTest, WorkAfterTheFirstFrameRunsOnceOutsideItsPaint)
+{
+    int runs = 0;
+    int runsAtTheFrame = -1;
+    app.afterFirstFrame([&] { ++runs; });
+    QObject::connect(&app.form1(), &Form1::firstFramePainted, &app.form1(),
+                     [&] { runsAtTheFrame = runs; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return runs > 0; }, 2000));
+    EXPECT_EQ(runsAtTheFrame, 0) << "run inside the paint, it would hold the frame back";
+    QTest::qWait(600); // past the half-second fallback
+    EXPECT_EQ(runs, 1);
+
+    // Asked for when no frame is to come, it runs half a second later.
+    int late = 0;
+    app.afterFirstFrame([&] { ++late; });
+    QTest::qWait(200);
+    EXPECT_EQ(late, 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return late > 0; }, 2000));
+    EXPECT_EQ(runs, 1);
+}
+
 TEST_F(WiringTest, TapeSpeaksItsEntriesAndStepsTheFareDisplay)
 {
     QGroupBox* group = in<QGroupBox>(app.ctl(), QStringLiteral("grpQ_Tape"));
