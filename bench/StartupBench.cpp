@@ -4,6 +4,8 @@
 // board's faces, and a bare frameless window. The three run in turn ROUNDS
 // times (30 unless given as the first argument), so that a busy machine slows
 // all alike; printed are medians, 10th-90th percentile spreads and ratios.
+// A second argument names another build of Vanta_000, say from before a
+// change, which then runs in turn with them.
 // Peak memory is read twice: as the first frame shows, and half a second
 // later, when Vanta_000 has also loaded speech and sound in the background.
 // Run under dbus-run-session: on a desktop every Qt program's first window
@@ -77,18 +79,22 @@ int main(int argc, char** argv)
     struct Subject
     {
         const char* name;
-        const char* exe;
+        QString exe;
         QStringList args;
     };
-    const Subject subjects[3] = {{"Vanta_000", VANTA_EXE, {}},
-                                 {"text window", BARE_EXE, {QStringLiteral("--text")}},
-                                 {"bare window", BARE_EXE, {}}};
-    std::vector<double> paintMs[3], firstPeakMiB[3], peakMiB[3];
+    std::vector<Subject> subjects = {{"Vanta_000", QStringLiteral(VANTA_EXE), {}},
+                                     {"text window", QStringLiteral(BARE_EXE), {QStringLiteral("--text")}},
+                                     {"bare window", QStringLiteral(BARE_EXE), {}}};
+    // A build from before a change, given as the second argument, runs in
+    // turn with the others: the only comparison this noisy machine allows.
+    if (argc > 2)
+        subjects.push_back({"before", QString::fromLocal8Bit(argv[2]), {}});
+    const size_t count = subjects.size();
+    std::vector<std::vector<double>> paintMs(count), firstPeakMiB(count), peakMiB(count);
     for (int i = 0; i < rounds; ++i) {
-        for (int n = 0; n < 3; ++n) {
-            const int k = (i + n) % 3; // each goes first in turn
-            const Sample s = measure(x, xvfb.display(), QString::fromUtf8(subjects[k].exe),
-                                     subjects[k].args);
+        for (size_t n = 0; n < count; ++n) {
+            const size_t k = (size_t(i) + n) % count; // each goes first in turn
+            const Sample s = measure(x, xvfb.display(), subjects[k].exe, subjects[k].args);
             if (s.firstPaintMs < 0)
                 continue;
             paintMs[k].push_back(s.firstPaintMs);
@@ -98,8 +104,8 @@ int main(int argc, char** argv)
     }
     std::printf("start to the first frame on screen and peak memory, %d rounds; medians "
                 "(10th-90th percentile)\n", rounds);
-    bench::Spread paint[3], firstPeak[3], peak[3];
-    for (int k = 0; k < 3; ++k) {
+    std::vector<bench::Spread> paint(count), firstPeak(count), peak(count);
+    for (size_t k = 0; k < count; ++k) {
         if (paintMs[k].empty()) {
             std::printf("%-12s no first frame seen\n", subjects[k].name);
             return 1;
@@ -118,5 +124,10 @@ int main(int argc, char** argv)
                 peak[0].median / peak[1].median);
     std::printf("Vanta_000 / bare window: first frame %.2f x, peak memory %.2f x\n",
                 paint[0].median / paint[2].median, peak[0].median / peak[2].median);
+    if (count > 3)
+        std::printf("before / text window: first frame %.2f x, peak memory at the first frame "
+                    "%.2f x, 0.5 s later %.2f x\n",
+                    paint[3].median / paint[1].median, firstPeak[3].median / firstPeak[1].median,
+                    peak[3].median / peak[1].median);
     return 0;
 }

@@ -14,9 +14,11 @@
 
 #include <QLabel>
 #include <QFontMetricsF>
+#include <QIcon>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPixmap>
 #include <QShowEvent>
 #include <QTimer>
 #include <QWindow>
@@ -42,15 +44,19 @@ Form1::Form1(Clock& clock, Prompter& prompter, QWidget* parent)
     // of the start, and the faces, sizes and glyphs it needs go with its
     // thread instead of staying loaded. The ticket labels' fallback faces are
     // looked up there too: that list is kept for every thread, and the first
-    // frame's labels would otherwise look it up on this one.
-    m_builtInDrawn = std::async(std::launch::async, [dpr = devicePixelRatioF()] {
+    // frame's labels would otherwise look it up on this one. The window icon
+    // is drawn there first, and set when the window shows.
+    std::promise<QImage> icon;
+    m_iconDrawn = icon.get_future();
+    m_builtInDrawn = std::async(std::launch::async, [dpr = devicePixelRatioF(),
+                                                     icon = std::move(icon)]() mutable {
+        icon.set_value(panelpicture::windowIcon());
         QImage picture = panelpicture::builtIn(dpr);
         (void)QFontMetricsF(labelFont(kLabelPoints, false)).height();
         return picture;
     });
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Form2"));
-    setWindowIcon(panelpicture::windowIcon());
     setFixedSize(panelpicture::kWidth, panelpicture::kHeight);
     setAttribute(Qt::WA_OpaquePaintEvent);
 
@@ -357,6 +363,8 @@ void Form1::paintEvent(QPaintEvent* event)
 void Form1::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
+    if (m_iconDrawn.valid())
+        setWindowIcon(QIcon(QPixmap::fromImage(m_iconDrawn.get())));
     if (std::exchange(m_labelTextPrepared, true))
         return;
     // The window server asks for the first frame a moment after the show.

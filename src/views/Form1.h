@@ -122,6 +122,7 @@ private:
     // holder shown, at the first paint.
     void takeBuiltInPicture() const;
     mutable std::future<QImage> m_builtInDrawn;
+    std::future<QImage> m_iconDrawn; // taken at the first show
     mutable std::array<QImage, backlight::kStates> m_imgRes;
     bool m_builtInsHeld = false; // holders 1 and 2 hold holder 0's picture
     mutable std::optional<int> m_builtInShown; // the holder shown, not yet taken

@@ -126,7 +126,7 @@ QImage builtIn(qreal dpr)
     return img;
 }
 
-QIcon windowIcon()
+QImage windowIcon()
 {
     QImage img(32, 32, QImage::Format_ARGB32);
     img.fill(Qt::transparent);
@@ -144,7 +144,7 @@ QIcon windowIcon()
     p.drawRect(QRectF(16, 21.5, 7, 2.5));
     p.drawRect(QRectF(14, 10, 2.5, 12));
     p.drawRect(QRectF(22.5, 10, 2.5, 12));
-    return QIcon(QPixmap::fromImage(img));
+    return img;
 }
 
 } // namespace panelpicture

@@ -1,7 +1,6 @@
 // The built-in panel picture and the window icon, painted once at start-up.
 #pragma once
 
-#include <QIcon>
 #include <QImage>
 
 namespace panelpicture {
@@ -20,6 +19,7 @@ QPoint labelOrigin(int k);
 // many device pixels as the screen has there, so that it is sharp at any scale.
 QImage builtIn(qreal dpr = 1.0);
 
-QIcon windowIcon();
+// The window icon's 32 x 32 picture; an image, so that any thread may draw it.
+QImage windowIcon();
 
 } // namespace panelpicture

@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QFontMetrics>
+#include <QIcon>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QTimer>
@@ -63,6 +64,19 @@ TEST(Form1, BuiltInPictureIsTheOneDrawnOnTheWindowsThread)
     form.useBuiltInPictures();
     EXPECT_EQ(form.picture(), here);
     EXPECT_EQ(form.imgRes(2), here);
+}
+
+TEST(Form1, WindowIconDrawnOnThePicturesThreadIsSetWhenShown)
+{
+    FakeClock clock;
+    RecordingPrompter prompter;
+    Form1 form(clock, prompter);
+    form.show();
+    const QImage shown = form.windowIcon().pixmap(32, 32).toImage();
+    EXPECT_EQ(shown.convertToFormat(QImage::Format_ARGB32), panelpicture::windowIcon());
+    form.hide();
+    form.show(); // taken once, kept
+    EXPECT_FALSE(form.windowIcon().isNull());
 }
 
 TEST(Form1, RegionCutsOnlyTheFourCornerPixels)
