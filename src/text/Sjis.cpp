@@ -84,8 +84,18 @@ size_t utf8Length(unsigned char lead)
     return 1;
 }
 
+// Code page 932 holds the 128 ASCII codes as themselves, both ways. Such
+// text skips iconv, whose first use in a thread loads its module.
+bool isAscii(const QByteArray& bytes)
+{
+    return std::all_of(bytes.cbegin(), bytes.cend(),
+                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
 QByteArray encodeUtf8(const QByteArray& utf8, bool* replaced)
 {
+    if (isAscii(utf8))
+        return utf8;
     return encoder().convert(utf8, [replaced](const char* rest, size_t, QByteArray& out) {
         out.append('?');
         if (replaced)
@@ -105,6 +115,8 @@ QByteArray fromUnicode(const QString& text)
 
 QString toUnicode(const QByteArray& bytes)
 {
+    if (isAscii(bytes))
+        return QString::fromLatin1(bytes);
     static const QByteArray replacement = QString(QChar(0xFFFD)).toUtf8();
     const QByteArray utf8 = decoder().convert(bytes, [](const char*, size_t, QByteArray& out) {
         out.append(replacement);

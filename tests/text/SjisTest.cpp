@@ -49,6 +49,23 @@ TEST(Sjis, JapaneseStopNamesRoundTrip)
     }
 }
 
+// ASCII text takes a shorter way than text with other characters; both give
+// the code page's bytes.
+TEST(Sjis, AsciiConvertsAsThroughTheCodePage)
+{
+    QByteArray bytes;
+    for (int c = 0; c < 0x80; ++c)
+        bytes.append(static_cast<char>(c));
+    const QString text = QString::fromLatin1(bytes);
+    const QByteArray kanji = QByteArray::fromHex("8977"); // 駅
+    EXPECT_EQ(sjis::fromUnicode(text + QStringLiteral("駅")), bytes + kanji);
+    EXPECT_EQ(sjis::fromUnicode(text), bytes);
+    EXPECT_EQ(sjis::toUnicode(bytes + kanji), text + QStringLiteral("駅"));
+    EXPECT_EQ(sjis::toUnicode(bytes), text);
+    EXPECT_TRUE(sjis::isCanonical(bytes));
+    EXPECT_TRUE(sjis::firstUnmappable(text).isNull());
+}
+
 TEST(Sjis, ReplacedCharacterCountsOneByte)
 {
     const QByteArray bytes = sjis::fromUnicode(QStringLiteral("é駅"));
