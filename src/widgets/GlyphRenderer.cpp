@@ -245,8 +245,15 @@ private:
     std::array<Face, kRoleCount> m_faces;
 };
 
-GlyphRenderer::GlyphRenderer(const GlyphFaceFiles& files) : m_faces(std::make_unique<Faces>(files))
+GlyphRenderer::GlyphRenderer() = default;
+
+GlyphRenderer::GlyphRenderer(const GlyphFaceFiles& files) : m_files(files) {}
+
+GlyphRenderer::Faces& GlyphRenderer::faces()
 {
+    if (!m_faces)
+        m_faces = std::make_unique<Faces>(m_files ? *m_files : GlyphFaceFiles::standard());
+    return *m_faces;
 }
 
 GlyphRenderer::~GlyphRenderer() = default;
@@ -279,11 +286,11 @@ Glyph16 GlyphRenderer::rasterise(const QByteArray& unit, int16_t fontMode, bool 
         const auto lead = static_cast<uint8_t>(b[i]);
         if (glyph::isLeadByte(lead) && i + 1 < b.size() &&
             glyph::isTrailByte(static_cast<uint8_t>(b[i + 1]))) {
-            m_faces->drawDouble(scratch, b.mid(i, 2), x, plan.dy, plan.family, bold);
+            faces().drawDouble(scratch, b.mid(i, 2), x, plan.dy, plan.family, bold);
             x += 16;
             i += 2;
         } else {
-            m_faces->drawSingle(scratch, lead, x, plan.dy, plan.family, bold);
+            faces().drawSingle(scratch, lead, x, plan.dy, plan.family, bold);
             x += 8;
             i += 1;
         }

@@ -12,6 +12,7 @@
 #include <QStringList>
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 // Font files by role; an empty path is a face that is not there.
 struct GlyphFaceFiles
@@ -37,7 +38,10 @@ struct GlyphFaceFiles
 class GlyphRenderer
 {
 public:
-    explicit GlyphRenderer(const GlyphFaceFiles& files = GlyphFaceFiles::standard());
+    // The standard faces, looked up and opened when the first unit is drawn:
+    // a strip that shows no name costs no font work.
+    GlyphRenderer();
+    explicit GlyphRenderer(const GlyphFaceFiles& files);
     ~GlyphRenderer();
     GlyphRenderer(const GlyphRenderer&) = delete;
     GlyphRenderer& operator=(const GlyphRenderer&) = delete;
@@ -50,6 +54,8 @@ private:
     Glyph16 rasterise(const QByteArray& unit, int16_t fontMode, bool bold);
 
     struct Faces;
+    Faces& faces();
+    std::optional<GlyphFaceFiles> m_files; // unset: the standard faces
     std::unique_ptr<Faces> m_faces;
     QHash<QByteArray, Glyph16> m_cache;
 };
