@@ -374,16 +374,22 @@ void Q_Degit::renderSurface() const
     m_dirty = false;
     if (m_surface.size() != size)
         m_surface = QImage(size, QImage::Format_RGB32);
+    QPainter p(&m_surface);
+    drawCells(p);
+}
+
+void Q_Degit::drawCells(QPainter& p) const
+{
+    using namespace digit;
     if (!m_shown) {
         // Nothing is drawn before the first redrawing write: the design background.
-        m_surface.fill(colourOf(digit::DigitModel().BackColor()));
+        p.fillRect(QRect(QPoint(0, 0), sizeHint()), colourOf(digit::DigitModel().BackColor()));
         return;
     }
     const Shown& s = *m_shown;
     const int advance = sizeClass(s.size).cellWidth + m_charExtra;
     // The text ends at the right edge: its characters fall on the last cells.
     const int first = s.keta - static_cast<int>(s.text.size());
-    QPainter p(&m_surface);
     for (int cell = 0; cell < s.keta; ++cell) {
         const int i = cell - first;
         const uint8_t bits = i >= 0 ? segmentsOf(s.text.at(i)) : 0;
@@ -394,8 +400,10 @@ void Q_Degit::renderSurface() const
 
 void Q_Degit::paintEvent(QPaintEvent* /*event*/)
 {
+    // Straight onto the window: through the surface every pixel would be
+    // written twice.
     QPainter p(this);
-    p.drawImage(0, 0, surface());
+    drawCells(p);
 }
 
 void Q_Degit::mouseDoubleClickEvent(QMouseEvent* event)

@@ -13,6 +13,7 @@
 #include <optional>
 
 class Companion;
+class QPainter;
 
 namespace digit {
 // The outline of one segment (a Segment bit index 0..6) inside a cell at the
@@ -134,6 +135,9 @@ private:
     void drawText(const QString& text);
     void applySize();
     void renderSurface() const;
+    // The cells' images side by side, or the design background before the
+    // first redrawing write.
+    void drawCells(QPainter& painter) const;
 
     digit::DigitModel m_model;
     std::optional<Shown> m_shown; // empty until the first redrawing write

@@ -419,6 +419,29 @@ TEST(DigitPaint, KeptCellPicturesPaintWhatDirectPaintingWould)
     }
 }
 
+// The window gets the cell images one by one, not the kept surface; at a
+// fractional scale the seams between them must not show.
+TEST(DigitPaint, PaintsWhatItsSurfaceHoldsAtAnyScale)
+{
+    for (const qreal ratio : {1.0, 1.25, 1.5, 2.0}) {
+        for (const char* text : {"8888", "120", ""}) {
+            Q_Degit d;
+            style(d, 1, 2);
+            d.setBackColor(0x00102030);
+            d.setValue(QString::fromLatin1(text));
+            const QSize device = (QSizeF(d.size()) * ratio).toSize();
+            QImage painted(device, QImage::Format_RGB32);
+            painted.setDevicePixelRatio(ratio);
+            QImage fromSurface = painted;
+            d.render(&painted);
+            QPainter p(&fromSurface);
+            p.drawImage(0, 0, d.surface());
+            p.end();
+            EXPECT_TRUE(painted == fromSurface) << "scale " << ratio << ", \"" << text << "\"";
+        }
+    }
+}
+
 // Cells drawn the way the first release drew them, pixel for pixel: hashes of
 // the rendered rows taken from it, one row per style and size, for the values
 // 120, -1, " ", 5 filled to 3, 12258, then the lamp test's 8888.
