@@ -367,7 +367,6 @@ const QImage& Q_Degit::surface() const
 
 void Q_Degit::renderSurface() const
 {
-    using namespace digit;
     const QSize size = sizeHint();
     if (!m_dirty && m_surface.size() == size)
         return;
