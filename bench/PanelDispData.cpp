@@ -8,6 +8,7 @@
 // before (pending events handled with a paint of their own: "old") runs in
 // the same process for comparison.
 #include "BenchStats.h"
+#include "BusyMachine.h"
 #include "X11Harness.h"
 #include "fare/DataIo.h"
 #include "fare/RouteOperation.h"
@@ -27,6 +28,7 @@
 #include <QThread>
 #include <cstdio>
 #include <map>
+#include <optional>
 #include <unistd.h>
 #include <vector>
 
@@ -178,11 +180,13 @@ std::map<QString, double> runChild(const QString& self, const QString& platform,
 
 } // namespace
 
-// ROUNDS (7 unless given) fresh processes per platform, in turn.
+// ROUNDS (7 unless given) fresh processes per platform, in turn; `--busy N`
+// keeps N threads spinning meanwhile.
 int main(int argc, char** argv)
 {
     if (argc == 3 && QByteArray(argv[1]) == "--one")
         return measureOne(1, argv, std::atoll(argv[2]));
+    const int busy = bench::takeBusyOption(argc, argv);
     QCoreApplication app(argc, argv);
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 7;
     XvfbServer xvfb;
@@ -192,14 +196,16 @@ int main(int argc, char** argv)
     }
     const QString self = QCoreApplication::applicationFilePath();
     std::map<QString, std::vector<double>> samples[2];
+    std::optional<bench::BusyMachine> load(std::in_place, busy);
     for (int r = 0; r < rounds; ++r) {
         for (const auto& [key, value] : runChild(self, QStringLiteral("xcb"), xvfb.display(), xvfb.pid()))
             samples[0][key].push_back(value);
         for (const auto& [key, value] : runChild(self, QStringLiteral("offscreen"), QString(), 0))
             samples[1][key].push_back(value);
     }
-    std::printf("DispData on the panel, %d processes per platform; medians of the per-process "
-                "medians (10th-90th percentile)\n", rounds);
+    load.reset();
+    std::printf("DispData on the panel, %d processes per platform, %d threads spinning; medians "
+                "of the per-process medians (10th-90th percentile)\n", rounds, busy);
     const char* names[2] = {"Xvfb", "offscreen"};
     for (int p = 0; p < 2; ++p) {
         std::printf("%s:\n", names[p]);

@@ -8,10 +8,12 @@
 // change, which then runs in turn with them.
 // Peak memory is read twice: as the first frame shows, and half a second
 // later, when Vanta_000 has also loaded speech and sound in the background.
+// `--busy N` keeps N threads spinning meanwhile, as on a fully loaded machine.
 // Run under dbus-run-session: on a desktop every Qt program's first window
 // connects to the session bus (the accessibility bridge), and without one
 // libdbus tries to start a bus instead, which is not what a user meets.
 #include "BenchStats.h"
+#include "BusyMachine.h"
 #include "X11Harness.h"
 
 #include <QCoreApplication>
@@ -19,6 +21,7 @@
 #include <QProcess>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -64,6 +67,7 @@ Sample measure(X11Client& x, const QString& display, const QString& exe, const Q
 
 int main(int argc, char** argv)
 {
+    const int busy = bench::takeBusyOption(argc, argv);
     QCoreApplication app(argc, argv);
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 30;
     if (qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS")) {
@@ -91,6 +95,7 @@ int main(int argc, char** argv)
         subjects.push_back({"before", QString::fromLocal8Bit(argv[2]), {}});
     const size_t count = subjects.size();
     std::vector<std::vector<double>> paintMs(count), firstPeakMiB(count), peakMiB(count);
+    std::optional<bench::BusyMachine> load(std::in_place, busy);
     for (int i = 0; i < rounds; ++i) {
         for (size_t n = 0; n < count; ++n) {
             const size_t k = (size_t(i) + n) % count; // each goes first in turn
@@ -102,8 +107,9 @@ int main(int argc, char** argv)
             peakMiB[k].push_back(double(s.peakKb) / 1024);
         }
     }
-    std::printf("start to the first frame on screen and peak memory, %d rounds; medians "
-                "(10th-90th percentile)\n", rounds);
+    load.reset();
+    std::printf("start to the first frame on screen and peak memory, %d rounds, %d threads "
+                "spinning; medians (10th-90th percentile)\n", rounds, busy);
     std::vector<bench::Spread> paint(count), firstPeak(count), peak(count);
     for (size_t k = 0; k < count; ++k) {
         if (paintMs[k].empty()) {
