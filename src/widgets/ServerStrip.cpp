@@ -1,6 +1,7 @@
 #include "widgets/ServerStrip.h"
 
 #include <QWidget>
+#include <QWindow>
 
 #if VANTA_HAVE_XCB
 #include <QGuiApplication>
@@ -34,6 +35,19 @@ public:
         const int scale = static_cast<int>(ratio);
         if (scale < 1 || scale != ratio || (sunken && scale != 1))
             return false;
+        // The X window is made at the first frame the server shows, not with
+        // the panel: each window made before the first frame costs that frame
+        // round trips, and a name that never rises never needs one.
+        if (!m_widget.internalWinId()) {
+            m_widget.setAttribute(Qt::WA_NativeWindow);
+            // Made after the panel, it is placed as if in a native parent: at
+            // the panel's corner, not the control's.
+            if (QWindow* made = m_widget.windowHandle())
+                made->setPosition(m_widget.mapTo(m_widget.nativeParentWidget(), QPoint(0, 0)));
+            // This frame repaints: the new window's first expose shows what
+            // the panel last painted there, which a copy now would not outlast.
+            return false;
+        }
         const auto window = static_cast<xcb_window_t>(m_widget.winId());
         if (window != m_window) {
             release();
@@ -178,9 +192,9 @@ std::unique_ptr<ServerStrip> ServerStrip::forWindow(QWidget& window)
     auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
     if (!x11 || !x11->connection())
         return nullptr;
-    // The strip's window becomes an X window of its own, inside the panel's.
+    // The strip's window becomes an X window of its own, inside the panel's,
+    // when the server first shows a frame of it.
     window.setAttribute(Qt::WA_DontCreateNativeAncestors);
-    window.setAttribute(Qt::WA_NativeWindow);
     return std::make_unique<XcbServerStrip>(x11->connection(), window);
 }
 

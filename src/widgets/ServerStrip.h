@@ -18,9 +18,10 @@ class ServerStrip
 public:
     virtual ~ServerStrip() = default;
 
-    // For window (a native child widget) on an X server whose pixel layout is
-    // that of a 32-bit RGB image; nullptr elsewhere (other platforms, other
-    // depths), where the window repaints as usual.
+    // For window (a child widget, made native at the first frame shown) on an
+    // X server whose pixel layout is that of a 32-bit RGB image; nullptr
+    // elsewhere (other platforms, other depths), where the window repaints as
+    // usual.
     static std::unique_ptr<ServerStrip> forWindow(QWidget& window);
 
     // The strip or the background has changed: sent again with the next frame.
