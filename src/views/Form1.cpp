@@ -363,10 +363,10 @@ void Form1::paintEvent(QPaintEvent* event)
 void Form1::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    if (m_iconDrawn.valid())
-        setWindowIcon(QIcon(QPixmap::fromImage(m_iconDrawn.get())));
-    if (std::exchange(m_labelTextPrepared, true))
+    // The icon's picture is taken at the first show; later shows have nothing to do.
+    if (!m_iconDrawn.valid())
         return;
+    setWindowIcon(QIcon(QPixmap::fromImage(m_iconDrawn.get())));
     // The window server asks for the first frame a moment after the show.
     // The labels load their face and glyphs on this thread at their first
     // paint; loaded in that moment instead, the frame does not wait for them.

@@ -132,7 +132,6 @@ private:
     QPoint m_dragOffset;
     bool m_draggingByHand = false;
     bool m_painted = false;
-    bool m_labelTextPrepared = false;
 };
 
 // The region of a w x h window whose corners a 2 x 2 ellipse cuts.

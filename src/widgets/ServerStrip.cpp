@@ -1,10 +1,10 @@
 #include "widgets/ServerStrip.h"
 
 #include <QWidget>
-#include <QWindow>
 
 #if VANTA_HAVE_XCB
 #include <QGuiApplication>
+#include <QWindow>
 #include <algorithm>
 #include <cstring>
 #include <vector>
