@@ -3,7 +3,9 @@
 #include <QWidget>
 
 #if VANTA_HAVE_XCB
+#include <QEvent>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QWindow>
 #include <algorithm>
 #include <cstring>
@@ -14,10 +16,47 @@ namespace {
 
 constexpr int kWindowHeight = 192;
 
+// An expose of the strip's window repaints it. Left to Qt, an expose shows
+// the panel's last painted picture of the window, which the server's copies
+// have since moved past: a stale frame until the next copy, and for a whole
+// pause when the strip stands still.
+class RepaintOnExpose final : public QObject
+{
+public:
+    explicit RepaintOnExpose(QWidget& widget) : m_widget(widget) {}
+
+    void watch(QWindow* window)
+    {
+        if (window == m_watched)
+            return;
+        if (m_watched)
+            m_watched->removeEventFilter(this);
+        m_watched = window;
+        if (window)
+            window->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        // Marked before Qt handles the expose, which then paints the window
+        // afresh instead of showing what it last painted.
+        if (event->type() == QEvent::Expose)
+            m_widget.update();
+        return false;
+    }
+
+private:
+    QWidget& m_widget;
+    QPointer<QWindow> m_watched;
+};
+
 class XcbServerStrip final : public ServerStrip
 {
 public:
-    XcbServerStrip(xcb_connection_t* c, QWidget& window) : m_c(c), m_widget(window) {}
+    XcbServerStrip(xcb_connection_t* c, QWidget& window)
+        : m_c(c), m_widget(window), m_exposes(window)
+    {
+    }
     ~XcbServerStrip() override { release(); }
 
     void invalidate() override { m_stale = true; }
@@ -44,10 +83,11 @@ public:
             // the panel's corner, not the control's.
             if (QWindow* made = m_widget.windowHandle())
                 made->setPosition(m_widget.mapTo(m_widget.nativeParentWidget(), QPoint(0, 0)));
-            // This frame repaints: the new window's first expose shows what
-            // the panel last painted there, which a copy now would not outlast.
+            m_exposes.watch(m_widget.windowHandle());
+            // This frame repaints, into a window the server has yet to map.
             return false;
         }
+        m_exposes.watch(m_widget.windowHandle());
         const auto window = static_cast<xcb_window_t>(m_widget.winId());
         if (window != m_window) {
             release();
@@ -176,6 +216,7 @@ private:
 
     xcb_connection_t* m_c;
     QWidget& m_widget;
+    RepaintOnExpose m_exposes;
     xcb_window_t m_window = 0;
     xcb_gcontext_t m_gc = 0;
     xcb_pixmap_t m_pixmap = 0;

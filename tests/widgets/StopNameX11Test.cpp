@@ -2,9 +2,10 @@
 // are copies the server makes rather than repaints: at every instant the
 // screen shows exactly the window the scroll's stepping rule gives for that
 // instant, with the sunken edge or without, after a restart, a change of
-// speed, a new name and a new background colour. Run also at QT_SCALE_FACTOR=2,
-// where each pixel of the strip is a 2 x 2 square (the sunken look repaints
-// there, and is left to the repaint path's own tests).
+// speed, a new name, a new background colour and another window over it.
+// Run also at QT_SCALE_FACTOR=2, where each pixel of the strip is a 2 x 2
+// square (the sunken look repaints there, and is left to the repaint path's
+// own tests).
 #include "X11Harness.h"
 #include "core/Colour.h"
 #include "widgets/ChimeiCtl_B.h"
@@ -157,6 +158,17 @@ TEST(StopNameOnX11, EveryFrameIsTheWindowTheRuleGivesForItsInstant)
             strip.advanceScroll();
             rule.advance(time.nowNs(), c.speed, c.wait);
             check(" while rising");
+            if (round == 100) {
+                // Another window over the strip and gone again: the expose
+                // shows this frame, not the last one the panel painted.
+                QWidget cover(nullptr, Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint);
+                cover.setGeometry(QRect(kAt, QSize(35, 192)));
+                cover.show();
+                settle();
+                cover.hide();
+                settle();
+                check(" after being covered");
+            }
             if (round == 150) {
                 // A new long name: a strip of another height on the server.
                 setName(QStringLiteral(u"県庁前・合同庁舎北口・市民会館"));
