@@ -83,14 +83,15 @@ public:
             // the panel's corner, not the control's.
             if (QWindow* made = m_widget.windowHandle())
                 made->setPosition(m_widget.mapTo(m_widget.nativeParentWidget(), QPoint(0, 0)));
-            m_exposes.watch(m_widget.windowHandle());
             // This frame repaints, into a window the server has yet to map.
             return false;
         }
-        m_exposes.watch(m_widget.windowHandle());
         const auto window = static_cast<xcb_window_t>(m_widget.winId());
         if (window != m_window) {
             release();
+            // Until now every frame was a repaint, which an expose shows as
+            // it is; from the first copy on, an expose must repaint.
+            m_exposes.watch(m_widget.windowHandle());
             if (!suitable(window))
                 return false;
             m_window = window;
